@@ -1,0 +1,90 @@
+// The console services the game calls: screen, keyboard, clock, tones and random numbers.
+//
+// They are plain procedures over one module-level aggregate, `console`. A run attaches
+// a platform first; a test starts afresh by attaching a new virtual platform.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/platform.h"
+#include "console/screen.h"
+
+namespace tumkins {
+
+struct ConsoleState {
+  Platform* platform = nullptr;
+  Screen screen;
+  std::deque<KeyText> keys;  // typed, not yet read by the game
+
+  // The clock follows the platform's monotonic time from one reading of the time of day.
+  double day_at_anchor = 0;
+  double now_at_anchor = 0;
+
+  // The tone schedule: when the last tone started and queued so far stops sounding.
+  double tones_end = 0;
+
+  std::uint32_t random_state = 327680;  // 24 bits
+};
+
+extern ConsoleState console;
+
+// Makes `platform` the one beneath the services and resets every service to its state
+// at program start (blank buffer, hidden cursor, empty key queue, unseeded generator).
+void AttachPlatform(Platform& platform);
+
+// --- Screen -------------------------------------------------------------------------
+void ClearScreen();
+// Each argument may be left out. Row 1..25, column 1..80, visible 0 or 1; anything else
+// raises "Illegal function call".
+void MoveCursor(std::optional<int> row, std::optional<int> column = std::nullopt,
+                std::optional<int> visible = std::nullopt);
+void PrintText(std::string_view text);
+void PrintLine(std::string_view text);
+void PrintNumber(std::int16_t value);
+int ReadCell(int row, int column);
+
+// The pieces PrintText is made of, for output that has no "too long for the row" rule.
+void WriteCharacter(std::uint8_t code);  // at the cursor, after a line end if past column 80
+void LineEnd();
+
+// The second cursor shape, shown while the name entry is in insert mode.
+void SetInsertCursor(bool insert);
+
+// Shows the current picture; every wait does this first.
+void PresentScreen();
+
+// --- Keyboard -----------------------------------------------------------------------
+KeyText PollKey();  // at once: "" when no key waits
+KeyText WaitKey();  // one character; a special key gives code 0 alone
+KeyText ReadKey();  // waits like WaitKey but returns a special key whole (0, scan code)
+void DiscardKeys();  // the keyboard's waiting keys are dropped
+
+// Sleeps until a key arrives or the platform's time reaches `deadline`, and queues the
+// keys that came. The one blocking wait beneath every wait of the game.
+void CollectKeys(double deadline);
+
+// Sleeps until a key is waiting or the clock has moved on by a tick: the game's timed
+// loops call this between readings, so they see every change without spinning.
+void AwaitKeyOrTick();
+
+// --- Clock --------------------------------------------------------------------------
+inline constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
+float ClockSeconds();
+
+// --- Speaker ------------------------------------------------------------------------
+inline constexpr double kTonePeriod = 2048.0 / 1193180.0;
+void PlayTone(int frequency, float duration);
+void StopTones();  // silences the sounding tone and drops the waiting ones
+
+// --- Random numbers -----------------------------------------------------------------
+float RandomUnit();
+void SeedRandom(double value);
+
+// Rounds to the nearest integer, an exact half to the even neighbour.
+double RoundHalfEven(double value);
+
+}  // namespace tumkins

@@ -1,0 +1,57 @@
+// The key queue between the platform and the game.
+#include <cmath>
+#include <vector>
+
+#include "console/console.h"
+
+namespace tumkins {
+
+void CollectKeys(double deadline) {
+  std::vector<KeyText> arrived;
+  console.platform->WaitForKeys(deadline, arrived);
+  for (auto& key : arrived) console.keys.push_back(std::move(key));
+}
+
+namespace {
+
+KeyText NextKeyWaiting() {
+  PresentScreen();
+  while (console.keys.empty()) CollectKeys(kNoDeadline);
+  KeyText key = std::move(console.keys.front());
+  console.keys.pop_front();
+  return key;
+}
+
+}  // namespace
+
+KeyText PollKey() {
+  if (console.keys.empty()) CollectKeys(-kNoDeadline);
+  if (console.keys.empty()) return {};
+  KeyText key = std::move(console.keys.front());
+  console.keys.pop_front();
+  return key;
+}
+
+KeyText WaitKey() {
+  KeyText key = NextKeyWaiting();
+  if (key.size() > 1) key.resize(1);  // a special key reads as code 0 alone
+  return key;
+}
+
+KeyText ReadKey() { return NextKeyWaiting(); }
+
+void DiscardKeys() {
+  console.keys.clear();
+  console.platform->DiscardKeys();
+}
+
+void AwaitKeyOrTick() {
+  if (!console.keys.empty()) return;
+  PresentScreen();
+  // Just past the boundary, so that the clock read after waking has surely moved on.
+  const double day_now = console.day_at_anchor + (console.platform->Now() - console.now_at_anchor);
+  const double next_tick_day = (std::floor(day_now * kTicksPerSecond) + 1) / kTicksPerSecond;
+  CollectKeys(console.now_at_anchor + (next_tick_day - console.day_at_anchor) + 1e-7);
+}
+
+}  // namespace tumkins

@@ -1,0 +1,50 @@
+// What the console services need of the outside world, and nothing more.
+//
+// The console services hold all of the game's console logic; a platform only keeps
+// time, waits, shows the cell buffer and sounds tones. The terminal platform does this
+// on a real terminal, the virtual platform in tests and benchmarks.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/screen.h"
+
+namespace tumkins {
+
+// One key as the keyboard gives it: a single code page 437 character for an ordinary
+// key, or code 0 followed by the scan code for a special key.
+using KeyText = std::string;
+
+inline constexpr double kNoDeadline = 1e300;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // A monotonic time in seconds.
+  virtual double Now() = 0;
+
+  // The local time of day in seconds since midnight, with its fraction. Read once at
+  // start; the clock then follows Now() from there.
+  virtual double TimeOfDay() = 0;
+
+  // Sleeps until a key arrives or Now() reaches `deadline` (never spins), then appends
+  // every key that has arrived to `keys`. A deadline in the past only collects keys.
+  virtual void WaitForKeys(double deadline, std::vector<KeyText>& keys) = 0;
+
+  // Drops every key typed but not yet collected.
+  virtual void DiscardKeys() = 0;
+
+  // Shows the cell buffer and the cursor as they are now.
+  virtual void Present(const Screen& screen) = 0;
+
+  // Sounds `frequency` Hz (0: silence) from Now() == `start` for `length` seconds. The
+  // start may lie in the future: the tone schedule, not the platform, decides it.
+  virtual void StartTone(int frequency, double start, double length) = 0;
+
+  // Stops the sounding tone and forgets the ones not yet started.
+  virtual void Silence() = 0;
+};
+
+}  // namespace tumkins

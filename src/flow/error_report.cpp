@@ -1,0 +1,52 @@
+#include "flow/error_report.h"
+
+#include <cstdio>
+
+#include "console/console.h"
+#include "flow/program.h"
+
+namespace tumkins {
+namespace {
+
+// The report is written character by character: unlike PrintText it never starts a new
+// row just because a text is too long for the rest of this one.
+void Write(std::string_view text) {
+  for (char c : text) WriteCharacter(static_cast<std::uint8_t>(c));
+}
+
+// Long enough that keys still held when the error struck are not taken as the answer.
+constexpr double kReportPause = 0.5;
+
+}  // namespace
+
+std::string ErrorReportLine(const RunTimeError& error) {
+  char place[10];
+  std::snprintf(place, sizeof place, "%04X:%04X", error.segment, error.offset);
+  std::string line(ErrorMessage(error.number));
+  line += " in line 0 of module TUMKINS  at address ";
+  line += place;
+  return line;
+}
+
+void ReportRunTimeError(const RunTimeError& error) {
+  StopTones();
+  LineEnd();
+  Write(ErrorReportLine(error));
+  LineEnd();
+  FinishErrorReport();
+}
+
+void FinishErrorReport() {
+  StopTones();
+  LineEnd();
+  Write("Hit any key to return to system");
+  PresentScreen();
+  const double resume = console.platform->Now() + kReportPause;
+  while (console.platform->Now() < resume) CollectKeys(resume);
+  DiscardKeys();
+  WaitKey();
+  LineEnd();
+  EndProgram();
+}
+
+}  // namespace tumkins

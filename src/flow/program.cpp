@@ -1,0 +1,66 @@
+#include "flow/program.h"
+
+#include "console/console.h"
+#include "console/run_time_error.h"
+#include "flow/error_report.h"
+#include "flow/level.h"
+#include "flow/title.h"
+#include "garden/game_state.h"
+#include "garden/play.h"
+#include "garden/set_up.h"
+#include "scores/hall_of_fame.h"
+#include "scores/high_scores.h"
+#include "scores/score_state.h"
+
+namespace tumkins {
+
+void RunProgram() {
+  SeedRandom(ClockSeconds());
+  ShowTitle();
+  for (;;) {
+    ChooseLevel();
+    SetUpGarden();
+    PlayGame();
+    UpdateHighScores();
+    MoveCursor(23, 31, 1);
+    PrintText("Play Again? (Y/N): ");
+    KeyText answer = WaitKey();
+    if (answer == "n") answer = "N";
+    if (answer == "N" || answer == "\x1b") break;
+  }
+  ShowHallOfFame();
+  MoveCursor(23, 1);
+  EndProgram();
+}
+
+void EndProgram() {
+  StopTones();
+  console.screen.cursor_visible = true;
+  console.screen.insert_shape = false;
+  PresentScreen();
+  throw ProgramEnd{};
+}
+
+int RunToEnd(Platform& platform) {
+  // Program-start state: every number 0, every text empty.
+  AttachPlatform(platform);
+  game = GameState{};
+  scores = ScoresState{};
+  try {
+    RunProgram();
+  } catch (const ProgramEnd&) {
+  } catch (const RunTimeError& error) {
+    try {
+      ReportRunTimeError(error);
+    } catch (const ProgramEnd&) {
+    }
+  } catch (const ProgramBreak&) {
+    try {
+      FinishErrorReport();
+    } catch (const ProgramEnd&) {
+    }
+  }
+  return 0;
+}
+
+}  // namespace tumkins

@@ -1,0 +1,7 @@
+#include "garden/game_state.h"
+
+namespace tumkins {
+
+GameState game;
+
+}  // namespace tumkins

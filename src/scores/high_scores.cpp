@@ -1,0 +1,7 @@
+#include "scores/high_scores.h"
+
+namespace tumkins {
+
+void UpdateHighScores() {}
+
+}  // namespace tumkins

@@ -1,0 +1,7 @@
+#include "scores/score_state.h"
+
+namespace tumkins {
+
+ScoresState scores;
+
+}  // namespace tumkins
