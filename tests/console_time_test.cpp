@@ -1,0 +1,163 @@
+// The clock, the tone schedule and the random numbers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "console/console.h"
+#include "test_support.h"
+
+namespace tumkins {
+namespace {
+
+constexpr double kTick = 65536.0 / 1193180.0;
+constexpr double kToneOfOneTick = 33 * kTonePeriod;  // 56.6 ms
+
+TEST(Random, FirstNumbersWithAndWithoutSeeding) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  EXPECT_EQ(RandomUnit(), 11837123.0f / 16777216.0f);
+  testing::StartFresh(platform);
+  SeedRandom(0);
+  EXPECT_EQ(RandomUnit(), 12820163.0f / 16777216.0f);
+}
+
+TEST(Random, SeedMixesTheTopOfTheBitPatternAndKeepsTheLowByte) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  console.random_state = 0xABCDEF;
+  SeedRandom(1.0);  // 0x3FF0000000000000: w = 0x3FF0 ^ 0x0000
+  EXPECT_EQ(console.random_state, (0x3FF0u << 8) | 0xEF);
+  SeedRandom(-2.5);  // 0xC004000000000000: w = 0xC004 ^ 0x0000
+  EXPECT_EQ(console.random_state, (0xC004u << 8) | 0xEF);
+}
+
+TEST(Clock, MovesInTicksWithHundredths) {
+  VirtualPlatform platform(3600.0);  // 01:00:00 at virtual time 0
+  testing::StartFresh(platform);
+  const int first_tick = static_cast<int>(std::floor(3600.0 / kTick));
+  const double first_tick_time = first_tick * kTick;
+  const float at_start = ClockSeconds();
+  EXPECT_EQ(at_start, static_cast<float>(std::floor(first_tick_time * 100) / 100));
+  // Within one tick the clock stands still; at the next tick it moves on.
+  const double next = (first_tick + 1) * kTick - 3600.0;
+  platform.Advance(next - 1e-6);
+  EXPECT_EQ(ClockSeconds(), at_start);
+  platform.Advance(2e-6);
+  EXPECT_GT(ClockSeconds(), at_start);
+  EXPECT_NEAR(ClockSeconds() - at_start, kTick, 0.011);
+}
+
+TEST(Clock, StartsAgainFromZeroAtMidnight) {
+  VirtualPlatform platform(86399.9);
+  testing::StartFresh(platform);
+  EXPECT_GT(ClockSeconds(), 86399.0f);
+  platform.Advance(0.2);
+  EXPECT_LT(ClockSeconds(), 1.0f);
+}
+
+TEST(Clock, AwaitKeyOrTickWakesAtTheNextTick) {
+  VirtualPlatform platform(100.0);
+  testing::StartFresh(platform);
+  const float before = ClockSeconds();
+  AwaitKeyOrTick();
+  EXPECT_GT(ClockSeconds(), before);
+  EXPECT_LE(platform.Now(), kTick + 1e-6);
+  platform.TypeAt(platform.Now() + 0.01, "x");  // a key ends the wait before the tick
+  const double woke_from = platform.Now();
+  AwaitKeyOrTick();
+  EXPECT_NEAR(platform.Now() - woke_from, 0.01, 1e-9);
+  EXPECT_EQ(PollKey(), "x");
+}
+
+TEST(Tones, EachWaitsForTheOneBefore) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  double returned[3];
+  for (double& at : returned) {
+    PlayTone(440, 1);
+    at = platform.Now();
+  }
+  EXPECT_EQ(returned[0], 0.0);
+  // Each returns once the tone before has at most one period left.
+  EXPECT_NEAR(returned[1], kToneOfOneTick - kTonePeriod, 1e-9);
+  EXPECT_NEAR(returned[2], 2 * kToneOfOneTick - kTonePeriod, 1e-9);
+  const std::vector<ToneRecord> expected = {
+      {440, 0.0, kToneOfOneTick}, {440, kToneOfOneTick, kToneOfOneTick},
+      {440, 2 * kToneOfOneTick, kToneOfOneTick}};
+  ASSERT_EQ(platform.tones().size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(platform.tones()[i].frequency, expected[i].frequency);
+    EXPECT_NEAR(platform.tones()[i].start, expected[i].start, 1e-9);
+    EXPECT_NEAR(platform.tones()[i].length, expected[i].length, 1e-12);
+  }
+}
+
+TEST(Tones, LengthsFollowTheDuration) {
+  const struct {
+    float duration;
+    int periods;
+  } cases[] = {{1, 33}, {4, 132}, {25, 825}, {0.5f, 16}, {0.02f, 0}, {0.03f, 1}, {0.07f, 3}};
+  for (const auto& c : cases) {
+    VirtualPlatform platform;
+    testing::StartFresh(platform);
+    PlayTone(100, c.duration);
+    if (c.periods == 0) {
+      EXPECT_TRUE(platform.tones().empty()) << c.duration;
+    } else {
+      ASSERT_EQ(platform.tones().size(), 1u) << c.duration;
+      EXPECT_NEAR(platform.tones()[0].length, c.periods * kTonePeriod, 1e-12) << c.duration;
+    }
+  }
+}
+
+TEST(Tones, DurationZeroSilencesAndDropsTheQueue) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  PlayTone(300, 25);
+  PlayTone(0, 0);
+  EXPECT_EQ(platform.silences(), 1);
+  const double before = platform.Now();
+  PlayTone(200, 1);  // nothing left to wait for
+  EXPECT_EQ(platform.Now(), before);
+}
+
+TEST(Tones, OutOfRangeArgumentsAreIllegalFunctionCalls) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  const struct {
+    int frequency;
+    float duration;
+  } bad[] = {{-1, 1}, {1, 1}, {36, 1}, {32768, 1}, {100, -1}, {100, 65535.5f}};
+  for (const auto& c : bad) {
+    EXPECT_EQ(testing::RunUntilEnd([&] { PlayTone(c.frequency, c.duration); }), "error 5")
+        << c.frequency << " " << c.duration;
+  }
+  EXPECT_EQ(testing::RunUntilEnd([] { PlayTone(37, 1); }), "returned");
+  EXPECT_EQ(testing::RunUntilEnd([] { PlayTone(0, 1); }), "returned");
+}
+
+TEST(Keys, PollKeyNeverWaitsAndWaitKeyShortensSpecialKeys) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  platform.TypeSpecialAt(0.5, 72);
+  platform.TypeAt(0.5, "a");
+  EXPECT_EQ(PollKey(), "");
+  EXPECT_EQ(platform.Now(), 0.0);
+  EXPECT_EQ(WaitKey(), std::string(1, '\0'));
+  EXPECT_EQ(platform.Now(), 0.5);
+  EXPECT_EQ(PollKey(), "a");
+  platform.TypeSpecialAt(0.6, 59);
+  EXPECT_EQ(ReadKey(), std::string("\0\x3b", 2));
+}
+
+TEST(Keys, WaitKeyShowsThePictureFirst) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  PrintText("hello");
+  platform.TypeAt(1, "x");
+  WaitKey();
+  EXPECT_EQ(platform.presented().At(1, 1), 'h');
+}
+
+}  // namespace
+}  // namespace tumkins
