@@ -1,0 +1,131 @@
+#include "scores/score_reader.h"
+
+#include <string>
+
+#include "console/run_time_error.h"
+#include "scores/score_number.h"
+
+namespace tumkins {
+namespace {
+
+constexpr char kEndMark = 0x1A;
+
+// The file's bytes as one stream of items. The data ends at its last byte or before a
+// 0x1A byte; the end is looked ahead, and nothing at or behind a 0x1A is ever taken.
+class ItemStream {
+ public:
+  explicit ItemStream(std::string_view data) : data_(data.substr(0, data.find(kEndMark))) {}
+
+  bool Ended() const { return at_ >= data_.size(); }
+  char Peek() const { return data_[at_]; }
+  void Skip() { ++at_; }
+
+  void SkipSpaces() {
+    while (!Ended() && Peek() == ' ') Skip();
+  }
+  // Consumes a CR and a LF directly after it.
+  void SkipLineEnd() {
+    Skip();
+    if (!Ended() && Peek() == '\n') Skip();
+  }
+  // Skips the spaces before an item; the data must not end there.
+  void BeginItem(std::string_view operation) {
+    SkipSpaces();
+    if (Ended()) RaiseRunTimeError(kInputPastEndOfFile, operation);
+  }
+
+  // Characters up to the first comma, CR, end of data or (when `space_ends`) space.
+  // LF is dropped, and so is a CR that directly follows a dropped LF; when
+  // `drop_nul`, NUL bytes are dropped too. The terminator is left in the stream.
+  std::string TakeUnquoted(bool space_ends, bool drop_nul) {
+    std::string text;
+    bool after_dropped_lf = false;
+    while (!Ended()) {
+      char c = Peek();
+      if (c == '\n' || (c == '\r' && after_dropped_lf)) {
+        after_dropped_lf = c == '\n';
+        Skip();
+        continue;
+      }
+      after_dropped_lf = false;
+      if (c == ',' || c == '\r' || (space_ends && c == ' ')) break;
+      if (!(drop_nul && c == '\0')) text += c;
+      Skip();
+    }
+    return text;
+  }
+
+ private:
+  std::string_view data_;
+  std::size_t at_ = 0;
+};
+
+std::string ReadQuotedName(ItemStream& stream) {
+  stream.Skip();  // the opening quote
+  std::string name;
+  while (!stream.Ended() && stream.Peek() != '"') {
+    if (stream.Peek() != '\0') name += stream.Peek();
+    stream.Skip();
+  }
+  if (stream.Ended()) return name;
+  stream.Skip();  // the closing quote
+  stream.SkipSpaces();
+  if (!stream.Ended() && stream.Peek() == ',') {
+    stream.Skip();
+  } else if (!stream.Ended() && stream.Peek() == '\r') {
+    stream.SkipLineEnd();
+  }
+  return name;
+}
+
+std::string ReadName(ItemStream& stream) {
+  stream.BeginItem("ReadScoreData name");
+  if (stream.Peek() == '"') return ReadQuotedName(stream);
+  std::string name = stream.TakeUnquoted(/*space_ends=*/false, /*drop_nul=*/true);
+  if (!stream.Ended()) {
+    if (stream.Peek() == ',') {
+      stream.Skip();
+    } else {
+      stream.SkipLineEnd();  // a CR
+    }
+  }
+  std::size_t first = name.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  std::size_t last = name.find_last_not_of(' ');
+  return name.substr(first, last - first + 1);
+}
+
+std::int16_t ReadScore(ItemStream& stream) {
+  stream.BeginItem("ReadScoreData score");
+  std::string item = stream.TakeUnquoted(/*space_ends=*/true, /*drop_nul=*/false);
+  if (!stream.Ended()) {
+    char c = stream.Peek();
+    if (c == ',') {
+      stream.Skip();
+    } else if (c == '\r') {
+      stream.SkipLineEnd();
+    } else {  // a space: then further spaces and one comma or one line end
+      stream.SkipSpaces();
+      if (!stream.Ended() && stream.Peek() == ',') {
+        stream.Skip();
+      } else if (!stream.Ended() && stream.Peek() == '\r') {
+        stream.SkipLineEnd();
+      }
+    }
+  }
+  return ConvertScore(item);
+}
+
+}  // namespace
+
+void ReadScoreData(std::string_view data, ScoreTable& table) {
+  ItemStream stream(data);
+  // The table holds 30 entries; stopping after the 30th record keeps every file that
+  // SaveScores writes readable, whatever follows it.
+  for (int k = 1; k <= 30 && !stream.Ended(); ++k) {
+    table[k].name = ReadName(stream);
+    table[k].score = ReadScore(stream);
+  }
+}
+
+}  // namespace tumkins
