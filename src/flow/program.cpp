@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/run_time_error.h"
+#include "flow/answer.h"
 #include "flow/error_report.h"
 #include "flow/level.h"
 #include "flow/title.h"
@@ -24,9 +25,9 @@ void RunProgram() {
     UpdateHighScores();
     MoveCursor(23, 31, 1);
     PrintText("Play Again? (Y/N): ");
-    KeyText answer = WaitKey();
-    if (answer == "n") answer = "N";
-    if (answer == "N" || answer == "\x1b") break;
+    const KeyText answer = WaitKey();
+    // Escape counts as N here: the hall of fame is shown before the end.
+    if (answer == kEscapeKey || UpperCase(answer) == "N") break;
   }
   ShowHallOfFame();
   MoveCursor(23, 1);
