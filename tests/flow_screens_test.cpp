@@ -28,6 +28,7 @@ struct KeyCase {
   const char* name;
   KeyText key;
 };
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 class FlowScreens : public ::testing::Test {
  protected:
