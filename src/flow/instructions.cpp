@@ -18,7 +18,7 @@ namespace {
 constexpr std::array<std::string_view, 11> kStory = {
     "Tumkins, the snake in your care, loves eggs more than anything,",
     "and he spends all of his days hunting them through the garden.",
-    "But Tumkins is too long, and his great length is all his trouble:",
+    "But Tumkins is rather long, and his length is all of his trouble:",
     "he must think ahead with every move he makes, so that he does not",
     "run into the walls of his garden, or into the stakes which the good",
     "gardener has set up among the vegetables. You are to guide him",
