@@ -80,7 +80,10 @@ class TitleAnswer : public FlowScreens, public ::testing::WithParamInterface<Key
 TEST_P(TitleAnswer, NAndLowerNSkipTheInstructions) {
   Type({GetParam().key});
   EXPECT_EQ(RunUntilEnd([] { ShowTitle(); }), "returned");
-  EXPECT_EQ(platform.waits.size(), 1u);
+  ASSERT_EQ(platform.waits.size(), 1u);
+  // Not echoed: the title stays as it was, the cursor after the question.
+  EXPECT_EQ(console.screen.cells, platform.waits[0].cells);
+  EXPECT_EQ(console.screen.cursor_column, 60);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, TitleAnswer,
@@ -117,7 +120,9 @@ class StrikeAnyKey : public FlowScreens, public ::testing::WithParamInterface<Ke
 TEST_P(StrikeAnyKey, EveryKeyButEscapeGoesOnToPlay) {
   Type({"y", GetParam().key});
   EXPECT_EQ(RunUntilEnd([] { ShowTitle(); }), "returned");
-  EXPECT_EQ(platform.waits.size(), 2u);
+  ASSERT_EQ(platform.waits.size(), 2u);
+  EXPECT_EQ(console.screen.cells, platform.waits[1].cells);
+  EXPECT_EQ(console.screen.cursor_column, 52);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, StrikeAnyKey,
