@@ -1,0 +1,68 @@
+// Turns the bytes a terminal sends for key presses into the game's key texts.
+//
+// A pure state machine over the byte stream: one read() may hold half a key or several
+// keys, so bytes that may still grow into a sequence are held until more arrive or the
+// caller, after a quiet time of some 25-50 ms, calls Flush(). No I/O, no clock.
+//
+// What comes out (KeyText: one code page 437 character, or code 0 and a scan code):
+//  - printable ASCII as itself; CR and LF (tmux's keypad Enter) as Enter 13; 127 and 8 as
+//    Backspace 8; Tab 9 and the other control codes as themselves. NUL (Control-Space) is
+//    dropped, so that a lone code 0 never looks like a special key;
+//  - UTF-8 text as its code page 437 byte (32..126, 128..255) where the code page has the
+//    character, otherwise dropped. The glyphs of codes 1..31 and 127 are dropped too: as
+//    keys those codes are control keys (the arrow glyph of 27 would be Escape);
+//  - the cursor, editing and function keys of xterm and its kin, VT220, rxvt/urxvt, the
+//    Linux console, tmux and screen, in CSI and SS3 form, as the PC's scan codes. Control
+//    gives the PC's Control codes (Control-Left 115, Control-End 117 ...); Shift and Alt
+//    give the plain key on cursor keys and the PC's Shift and Alt codes on F1..F12;
+//  - the application keypad (SS3 p..y, SS3 M ...) as the digits, operators and Enter;
+//  - ESC and a key with a PC Alt code (letters, digits, punctuation, Backspace, Enter) as
+//    that code (Alt-Q 16 ...); ESC before any other byte is dropped and the byte read as
+//    itself; ESC before a whole sequence (urxvt's Alt) is the sequence's key with Alt;
+//  - kitty's CSI code;mods u and xterm's CSI 27;mods;code ~ as the plain key;
+//  - Escape 27 for a lone ESC once Flush() is called, and for kitty's CSI 27 u.
+// Swallowed whole: unknown CSI and SS3 sequences, OSC, DCS and APC strings, bracketed paste
+// markers, focus events, mouse reports and terminal replies (cursor position, DA1). A
+// sequence longer than 64 bytes is skipped to its end without being held.
+//
+// Flush() settles what is held: ESC alone is Escape; ESC and one byte that would have
+// opened a sequence ([, O, ], P, _) is Alt and that key; a cut-off longer sequence or
+// UTF-8 character is dropped (a key that timed out half-way is more likely a slow link
+// than typing, and typing its bytes, or an Escape, would do harm).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.h"
+
+namespace tumkins {
+
+namespace key_decoding {
+// A sequence too long to hold that is being skipped to its end.
+enum class Skip { kNone, kControlSequence, kString, kStringAfterEscape };
+}  // namespace key_decoding
+
+class KeyDecoder {
+ public:
+  // Decodes `bytes` after whatever is held and appends every complete key to `keys`.
+  void Feed(std::string_view bytes, std::vector<KeyText>& keys);
+
+  // True while bytes are held that may still grow into a sequence (a lone ESC, half a
+  // sequence or half a UTF-8 character), or a long sequence is being skipped.
+  bool Pending() const;
+
+  // The quiet time has passed: settles what is held (see above) and appends the keys.
+  void Flush(std::vector<KeyText>& keys);
+
+ private:
+  // Feeds bytes to the sequence being skipped; returns how many of them it took.
+  std::size_t SkipBytes(std::string_view bytes);
+  void Decode(bool settle, std::vector<KeyText>& keys);
+
+  std::string held_;
+  key_decoding::Skip skip_ = key_decoding::Skip::kNone;
+};
+
+}  // namespace tumkins
