@@ -1,0 +1,240 @@
+#include "console/terminal_mode.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace tumkins {
+namespace {
+
+// Everything a signal handler reads lives here, at namespace scope.
+termios saved_settings;
+termios raw_settings;
+volatile sig_atomic_t active = 0;  // the terminal is ours and in raw mode
+volatile sig_atomic_t resized = 0;
+volatile sig_atomic_t continued = 0;
+int wake_pipe[2] = {-1, -1};
+char restore_bytes[128];
+volatile sig_atomic_t restore_length = 0;
+bool exit_hook_registered = false;
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kEventSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
+constexpr int kSignalCount = 12;
+constexpr int kAllSignals[kSignalCount] = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,   SIGSEGV, SIGBUS,
+                                           SIGFPE,  SIGILL,  SIGABRT, SIGWINCH, SIGCONT, SIGTSTP};
+struct sigaction previous_actions[kSignalCount];
+
+// A stack of its own for the fatal signals, so that even a stack overflow is handed back.
+alignas(16) char signal_stack[64 * 1024];
+stack_t previous_stack;
+
+void WakeUp() {
+  const char byte = 1;
+  ssize_t ignored = write(wake_pipe[1], &byte, 1);
+  (void)ignored;
+}
+
+// Writes the restore bytes, then the saved settings. Async-signal-safe.
+void HandBack() {
+  if (!active) return;
+  // CAN first: it cancels any escape sequence a write was cut off in.
+  WriteAll(STDOUT_FILENO, "\x18");
+  WriteAll(STDOUT_FILENO, std::string_view(restore_bytes, static_cast<std::size_t>(restore_length)));
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+}
+
+void SetAction(int signal_number, void (*handler)(int), int flags) {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signal_number, &action, nullptr);
+}
+
+// Hands the terminal back and ends the process as the signal's default action would.
+void OnEndingSignal(int signal_number) {
+  const int saved_errno = errno;
+  HandBack();
+  active = 0;
+  SetAction(signal_number, SIG_DFL, 0);
+  raise(signal_number);  // blocked while this handler runs: delivered when it returns
+  errno = saved_errno;
+}
+
+void OnResize(int) {
+  const int saved_errno = errno;
+  resized = 1;
+  WakeUp();
+  errno = saved_errno;
+}
+
+void OnContinue(int) {
+  const int saved_errno = errno;
+  if (active) tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
+  continued = 1;
+  WakeUp();
+  errno = saved_errno;
+}
+
+// Stops with the terminal handed back; takes it again when continued.
+void OnStop(int) {
+  const int saved_errno = errno;
+  HandBack();
+  SetAction(SIGTSTP, SIG_DFL, 0);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);  // the stop takes effect here
+  SetAction(SIGTSTP, OnStop, SA_RESTART);
+  OnContinue(SIGCONT);
+  errno = saved_errno;
+}
+
+void AtExit() {
+  HandBack();
+  active = 0;
+}
+
+void InstallHandlers() {
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kAllSignals[i], nullptr, &previous_actions[i]);
+  stack_t stack;
+  stack.ss_sp = signal_stack;
+  stack.ss_size = sizeof signal_stack;
+  stack.ss_flags = 0;
+  sigaltstack(&stack, &previous_stack);
+  for (int s : kEndingSignals) SetAction(s, OnEndingSignal, 0);
+  for (int s : kFatalSignals) SetAction(s, OnEndingSignal, SA_ONSTACK | SA_RESETHAND);
+  SetAction(kEventSignals[0], OnResize, SA_RESTART);
+  SetAction(kEventSignals[1], OnContinue, SA_RESTART);
+  SetAction(kEventSignals[2], OnStop, SA_RESTART);
+}
+
+void RemoveHandlers() {
+  for (int i = 0; i < kSignalCount; ++i) sigaction(kAllSignals[i], &previous_actions[i], nullptr);
+  sigaltstack(&previous_stack, nullptr);
+}
+
+bool MakePipe() {
+  if (pipe(wake_pipe) != 0) return false;
+  for (int fd : wake_pipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  return true;
+}
+
+void ClosePipe() {
+  for (int& fd : wake_pipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+}
+
+}  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    } else if (written < 0 && errno == EINTR) {
+      continue;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out = {fd, POLLOUT, 0};  // someone made the terminal non-blocking
+      if (poll(&out, 1, 1000) <= 0) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+TerminalMode::TerminalMode() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+    throw TerminalUnavailable("standard input and output must be a terminal");
+  }
+  if (wake_pipe[0] >= 0) throw TerminalUnavailable("the terminal is already taken");
+  if (tcgetattr(STDIN_FILENO, &saved_settings) != 0) {
+    throw TerminalUnavailable(std::string("cannot read the terminal's settings: ") +
+                              std::strerror(errno));
+  }
+  if (!MakePipe()) throw TerminalUnavailable(std::string("cannot make a pipe: ") + std::strerror(errno));
+
+  raw_settings = saved_settings;
+  raw_settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP |
+                                                 BRKINT | INPCK | PARMRK);
+  raw_settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);  // the renderer sends no newline
+  raw_settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw_settings.c_cflag |= CS8;
+  raw_settings.c_cc[VMIN] = 0;  // reads return what is there; poll() does the waiting
+  raw_settings.c_cc[VTIME] = 0;
+
+  restore_length = 0;
+  resized = 0;
+  continued = 0;
+  InstallHandlers();
+  active = 1;  // before the switch, so that a signal during it still hands back
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings) != 0) {
+    const int error = errno;
+    active = 0;
+    RemoveHandlers();
+    ClosePipe();
+    throw TerminalUnavailable(std::string("cannot switch the terminal to raw mode: ") +
+                              std::strerror(error));
+  }
+  if (!exit_hook_registered) exit_hook_registered = std::atexit(AtExit) == 0;
+}
+
+TerminalMode::~TerminalMode() {
+  Restore({});
+  ClosePipe();
+}
+
+int TerminalMode::wake_fd() const { return wake_pipe[0]; }
+
+TerminalMode::Events TerminalMode::TakeEvents() {
+  char drain[64];
+  while (read(wake_pipe[0], drain, sizeof drain) > 0) {
+  }
+  Events events;
+  if (resized) {
+    resized = 0;
+    events.resized = true;
+  }
+  if (continued) {
+    continued = 0;
+    events.continued = true;
+  }
+  return events;
+}
+
+void TerminalMode::SetRestoreBytes(std::string_view bytes) {
+  const std::size_t length = std::min(bytes.size(), std::size_t{120});
+  restore_length = 0;
+  std::memcpy(restore_bytes, bytes.data(), length);
+  restore_length = static_cast<sig_atomic_t>(length);
+}
+
+void TerminalMode::Restore(std::string_view final_bytes) {
+  if (restored_) return;
+  restored_ = true;
+  restore_length = 0;  // a signal from here on restores only the settings
+  WriteAll(STDOUT_FILENO, final_bytes);
+  if (active) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+  active = 0;
+  RemoveHandlers();
+}
+
+}  // namespace tumkins

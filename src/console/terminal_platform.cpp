@@ -1,0 +1,168 @@
+#include "console/terminal_platform.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "console/glyphs.h"
+
+namespace tumkins {
+namespace {
+
+// How long the terminal must stay quiet after an ESC before it counts as the Escape key
+// rather than the start of a sequence whose remaining bytes are still on their way.
+constexpr double kEscapeQuietTime = 0.05;
+
+// Whether the user's locale (LANG, LC_ALL, LC_CTYPE) speaks UTF-8. The program's own
+// locale is left as it was.
+bool LocaleIsUtf8() {
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string saved = current ? current : "C";
+  bool utf8 = false;
+  if (std::setlocale(LC_CTYPE, "")) {
+    std::string codeset = nl_langinfo(CODESET);
+    std::erase(codeset, '-');
+    std::transform(codeset.begin(), codeset.end(), codeset.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    utf8 = codeset == "utf8";
+  }
+  std::setlocale(LC_CTYPE, saved.c_str());
+  return utf8;
+}
+
+Renderer::GlyphTable MakeGlyphs() {
+  const bool utf8 = LocaleIsUtf8();
+  Renderer::GlyphTable glyphs;
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    glyphs[code] = utf8 ? std::string(GlyphUtf8(byte)) : std::string(1, GlyphAscii(byte));
+  }
+  return glyphs;
+}
+
+// The Linux console has no DECSCUSR (it would show the sequence's tail as text).
+bool KnowsCursorShapes() {
+  const char* term = std::getenv("TERM");
+  return !(term && std::string_view(term).starts_with("linux"));
+}
+
+TerminalSize QuerySize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    return {size.ws_row, size.ws_col};
+  }
+  return {};  // a terminal that does not say: take it to be the game's own size
+}
+
+double Seconds(const timespec& time) {
+  return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
+}
+
+}  // namespace
+
+TerminalPlatform::TerminalPlatform()
+    : renderer_(MakeGlyphs(), KnowsCursorShapes()), tones_(OpenToneOutput()), size_(QuerySize()) {}
+
+TerminalPlatform::~TerminalPlatform() {
+  tones_->Silence();
+  mode_.Restore(renderer_.Finish());
+}
+
+double TerminalPlatform::Now() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return Seconds(now);
+}
+
+double TerminalPlatform::TimeOfDay() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
+         static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+void TerminalPlatform::Send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (!WriteAll(STDOUT_FILENO, bytes)) throw TerminalLost();
+  mode_.SetRestoreBytes(renderer_.RestoreModes());
+}
+
+bool TerminalPlatform::TakeEvents() {
+  const TerminalMode::Events events = mode_.TakeEvents();
+  if (!events.resized && !events.continued) return false;
+  size_ = QuerySize();
+  renderer_.Invalidate();
+  return true;
+}
+
+void TerminalPlatform::Present(const Screen& screen) {
+  TakeEvents();
+  last_ = screen;
+  presented_ = true;
+  Send(renderer_.Render(screen, size_));
+}
+
+void TerminalPlatform::ReadInput(std::vector<KeyText>& keys) {
+  char buffer[4096];
+  const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (count > 0) {
+    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(count)), keys);
+    last_input_ = Now();
+  } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+    throw TerminalLost();  // readable yet nothing to read: the terminal has hung up
+  }
+}
+
+void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
+  const std::size_t before = keys.size();
+  for (;;) {
+    double wake = deadline;
+    if (decoder_.Pending()) wake = std::min(wake, last_input_ + kEscapeQuietTime);
+    int timeout = -1;  // no deadline: sleep until something happens
+    if (wake < kNoDeadline) {
+      // Rounded up, so that the wait never ends before the deadline and loops idly.
+      timeout = static_cast<int>(std::clamp(std::ceil((wake - Now()) * 1000), 0.0, 86400000.0));
+    }
+    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {mode_.wake_fd(), POLLIN, 0}};
+    const int ready = poll(watched, 2, timeout);
+    if (ready < 0 && errno != EINTR) throw TerminalLost();
+    if (ready > 0) {
+      if (watched[1].revents & POLLIN) {
+        if (TakeEvents() && presented_) Send(renderer_.Render(last_, size_));
+      }
+      if (watched[0].revents & POLLIN) {
+        ReadInput(keys);
+      } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        throw TerminalLost();
+      }
+    }
+    const double now = Now();
+    if (decoder_.Pending() && now >= last_input_ + kEscapeQuietTime) decoder_.Flush(keys);
+    if (keys.size() > before || now >= deadline) return;
+  }
+}
+
+void TerminalPlatform::DiscardKeys() {
+  tcflush(STDIN_FILENO, TCIFLUSH);
+  decoder_ = KeyDecoder{};
+}
+
+void TerminalPlatform::StartTone(int frequency, double start, double length) {
+  tones_->Play(frequency, start, length);
+}
+
+void TerminalPlatform::Silence() { tones_->Silence(); }
+
+}  // namespace tumkins

@@ -1,0 +1,57 @@
+// The platform on a real terminal: raw mode, VT output through the renderer, keys
+// through the key decoder, the monotonic clock, and tones through a ToneOutput.
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "console/platform.h"
+#include "console/renderer.h"
+#include "console/terminal_mode.h"
+#include "console/tone_output.h"
+
+namespace tumkins {
+
+// The terminal went away under the program (its input ended or output failed).
+struct TerminalLost : std::runtime_error {
+  TerminalLost() : std::runtime_error("the terminal has gone away") {}
+};
+
+class TerminalPlatform : public Platform {
+ public:
+  // Takes the terminal on standard input and output; throws TerminalUnavailable when
+  // they are not a terminal. Nothing is drawn until the first Present.
+  TerminalPlatform();
+  // Hands the terminal back: the last picture stays, the cursor is shown where the game
+  // left it in its start-up shape, and the saved settings return.
+  ~TerminalPlatform() override;
+
+  double Now() override;
+  double TimeOfDay() override;
+  void WaitForKeys(double deadline, std::vector<KeyText>& keys) override;
+  void DiscardKeys() override;
+  void Present(const Screen& screen) override;
+  void StartTone(int frequency, double start, double length) override;
+  void Silence() override;
+
+ private:
+  // Takes a resize or a return from being stopped into account; true when one came.
+  bool TakeEvents();
+  void Send(std::string_view bytes);
+  // Reads what the terminal has sent and decodes it.
+  void ReadInput(std::vector<KeyText>& keys);
+
+  TerminalMode mode_;
+  Renderer renderer_;
+  KeyDecoder decoder_;
+  std::unique_ptr<ToneOutput> tones_;
+  TerminalSize size_;
+  Screen last_;  // the last picture presented, for redrawing after a resize
+  bool presented_ = false;
+  double last_input_ = 0;  // when the last input bytes came, for the Escape quiet time
+};
+
+}  // namespace tumkins
