@@ -71,6 +71,10 @@ void CollectKeys(double deadline);
 // loops call this between readings, so they see every change without spinning.
 void AwaitKeyOrTick();
 
+// Sleeps until the clock has moved on by a tick, queueing any keys that come meanwhile:
+// for waits that must leave waiting keys for later (the rest of a game step).
+void AwaitTick();
+
 // --- Clock --------------------------------------------------------------------------
 inline constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
 float ClockSeconds();

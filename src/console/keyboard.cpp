@@ -45,13 +45,34 @@ void DiscardKeys() {
   console.platform->DiscardKeys();
 }
 
-void AwaitKeyOrTick() {
-  if (!console.keys.empty()) return;
+namespace {
+
+// The clock's tick count since midnight, unwrapped.
+double TicksNow() {
+  return std::floor((console.day_at_anchor + (console.platform->Now() - console.now_at_anchor)) *
+                    kTicksPerSecond);
+}
+
+// One sleep until a key arrives or the next tick of the clock.
+void AwaitNextTickOrKey() {
   PresentScreen();
   // Just past the boundary, so that the clock read after waking has surely moved on.
-  const double day_now = console.day_at_anchor + (console.platform->Now() - console.now_at_anchor);
-  const double next_tick_day = (std::floor(day_now * kTicksPerSecond) + 1) / kTicksPerSecond;
+  const double next_tick_day = (TicksNow() + 1) / kTicksPerSecond;
   CollectKeys(console.now_at_anchor + (next_tick_day - console.day_at_anchor) + 1e-7);
+}
+
+}  // namespace
+
+void AwaitKeyOrTick() {
+  if (!console.keys.empty()) return;
+  AwaitNextTickOrKey();
+}
+
+void AwaitTick() {
+  // A key arriving wakes the wait early; it is queued and the wait goes on to the tick.
+  const double start = TicksNow();
+  do AwaitNextTickOrKey();
+  while (TicksNow() == start);
 }
 
 }  // namespace tumkins
