@@ -452,16 +452,30 @@ TEST_F(ScoreFileTest, FileLockedByAnotherProgram) {
 TEST_F(ScoreFileTest, FailureWhileWritingLeavesTheOldFile) {
   const std::string old = "OLD, 1 \r\n";
   WriteFile("SNAKE.SCR", old);
-  // A file size limit below the table's 690 bytes makes the write fail half-way.
-  struct rlimit saved {};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  struct rlimit small = saved;
-  small.rlim_cur = 100;
-  auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  int error = ErrorOf([] { SaveScores(DefaultTable()); });
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  ::signal(SIGXFSZ, old_handler);
+  // A file size limit below the table's 690 bytes makes the write fail half-way
+  // (EFBIG, with SIGXFSZ ignored), the way a full disk would.
+  struct FileSizeLimit {
+    struct rlimit saved {};
+    void (*handler)(int) = SIG_DFL;
+    bool set = false;
+    explicit FileSizeLimit(rlim_t bytes) {
+      if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) return;
+      struct rlimit small = saved;
+      small.rlim_cur = bytes;
+      handler = ::signal(SIGXFSZ, SIG_IGN);
+      set = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+      ::setrlimit(RLIMIT_FSIZE, &saved);
+      ::signal(SIGXFSZ, handler);
+    }
+  };
+  int error = 0;
+  {
+    FileSizeLimit limit(100);
+    ASSERT_TRUE(limit.set);
+    error = ErrorOf([] { SaveScores(DefaultTable()); });
+  }
   EXPECT_EQ(error, kDiskFull);
   EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
