@@ -1,5 +1,9 @@
 #include "console/tone_output.h"
 
+#include <cstdlib>
+
+#include "console/alsa_output.h"
+
 namespace tumkins {
 namespace {
 
@@ -9,8 +13,21 @@ class SilentOutput : public ToneOutput {
   void Silence() override {}
 };
 
+// Over SSH this machine's speakers are not the player's.
+bool Remote() {
+  for (const char* name : {"SSH_CONNECTION", "SSH_CLIENT", "SSH_TTY"}) {
+    if (std::getenv(name)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-std::unique_ptr<ToneOutput> OpenToneOutput() { return std::make_unique<SilentOutput>(); }
+std::unique_ptr<ToneOutput> OpenToneOutput() {
+  if (!Remote()) {
+    if (std::unique_ptr<ToneOutput> output = OpenAlsaOutput()) return output;
+  }
+  return std::make_unique<SilentOutput>();
+}
 
 }  // namespace tumkins
