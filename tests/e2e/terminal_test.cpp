@@ -1,0 +1,236 @@
+// The real binary in a pseudo-terminal, its output read by a terminal emulator.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "pty_process.h"
+
+namespace tumkins::e2e {
+namespace {
+
+constexpr std::string_view kTitle = "TUMKINS, THE EGG EATIN' SNAKE";
+constexpr double kTimeout = 5;
+
+bool ShowsTitle(const Emulator& screen) {
+  return screen.rows() >= 9 && screen.Text(9, 25, static_cast<int>(kTitle.size())) == kTitle;
+}
+
+bool IsBlank(const Emulator& screen) {
+  for (int row = 1; row <= screen.rows(); ++row) {
+    if (screen.Row(row) != std::string(static_cast<std::size_t>(screen.columns()), ' ')) return false;
+  }
+  return true;
+}
+
+// Autowrap and attributes are back to normal: text written past the last column goes on
+// in the next row, in the terminal's default colours.
+void ExpectModesHandedBack(PtyProcess& process) {
+  Emulator& screen = process.screen();
+  EXPECT_TRUE(screen.cursor_visible());
+  EXPECT_EQ(screen.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  const int row = screen.cursor_row();
+  if (row >= screen.rows()) return;
+  screen.Write("\r" + std::string(static_cast<std::size_t>(screen.columns()) + 3, 'x'));
+  EXPECT_EQ(screen.Text(row + 1, 1, 3), "xxx") << "autowrap is still off";
+  const VTermScreenCell cell = screen.Cell(row + 1, 1);
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&cell.fg));
+  EXPECT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&cell.bg));
+}
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PtyProcess> Start(PtyOptions options = {}) {
+    options.directory = directory_.path();
+    return std::make_unique<PtyProcess>(TUMKINS_BINARY, options);
+  }
+  std::unique_ptr<PtyProcess> StartOnTitle(PtyOptions options = {}) {
+    auto process = Start(options);
+    EXPECT_TRUE(process->PumpUntil([&] { return ShowsTitle(process->screen()); }, kTimeout))
+        << process->screen().Dump();
+    return process;
+  }
+  TemporaryDirectory directory_;
+};
+
+TEST_F(TerminalTest, StartsOnTheTitleInRawModeAndEndsOnEscape) {
+  auto process = StartOnTitle();
+  Emulator& screen = process->screen();
+  EXPECT_FALSE(screen.cursor_visible());
+  EXPECT_EQ(screen.Text(8, 23, 1), "╔");  // code page 437 box lines as their glyphs
+  const VTermScreenCell cell = screen.Cell(9, 25);
+  ASSERT_TRUE(VTERM_COLOR_IS_INDEXED(&cell.fg) && VTERM_COLOR_IS_INDEXED(&cell.bg));
+  EXPECT_EQ(cell.fg.indexed.idx, 7);  // light grey
+  EXPECT_EQ(cell.bg.indexed.idx, 0);  // on black
+
+  const termios running = process->SettingsNow();
+  EXPECT_EQ(running.c_lflag & (ECHO | ICANON | ISIG | IEXTEN), 0u);
+  EXPECT_EQ(running.c_iflag & (IXON | ICRNL | INLCR), 0u);
+
+  process->Type("\x1b");
+  const auto status = process->WaitForExit(kTimeout);
+  ASSERT_TRUE(status.has_value()) << "still running after Escape";
+  ASSERT_TRUE(WIFEXITED(*status));
+  EXPECT_EQ(WEXITSTATUS(*status), 0);
+  EXPECT_TRUE(IsBlank(screen)) << screen.Dump();
+  EXPECT_EQ(screen.cursor_row(), 1);
+  EXPECT_EQ(screen.cursor_column(), 1);
+  EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
+  ExpectModesHandedBack(*process);
+}
+
+TEST_F(TerminalTest, RunsOnAnEightyByTwentyFourTerminal) {
+  auto process = StartOnTitle({.rows = 24});
+  EXPECT_EQ(process->screen().Text(18, 19, 41), "Do you want playing instructions? (Y/N): ");
+  process->Type("\x1b");
+  const auto status = process->WaitForExit(kTimeout);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
+}
+
+TEST_F(TerminalTest, TooSmallATerminalGetsANoticeUntilItIsLargeEnough) {
+  auto process = Start({.rows = 20, .columns = 60});
+  Emulator& screen = process->screen();
+  const std::string notice = "tumkins needs a terminal of at least 80 x 24; this one is 60 x 20";
+  ASSERT_TRUE(process->PumpUntil(
+      [&] { return screen.Text(1, 1, 60) + screen.Text(2, 1, 60) ==
+                   notice + std::string(120 - notice.size(), ' '); },
+      kTimeout))
+      << screen.Dump();
+  EXPECT_FALSE(ShowsTitle(screen));
+
+  process->Resize(25, 80);
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsTitle(screen); }, kTimeout)) << screen.Dump();
+  EXPECT_EQ(screen.Row(1), std::string(80, ' '));
+}
+
+TEST_F(TerminalTest, AResizeRedrawsEverything) {
+  auto process = StartOnTitle();
+  Emulator& screen = process->screen();
+  screen.Write("\x1b[9;25Hscribbled over");  // what only a full redraw puts right again
+  ASSERT_FALSE(ShowsTitle(screen));
+  process->Resize(30, 100);
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsTitle(screen); }, kTimeout)) << screen.Dump();
+  EXPECT_EQ(screen.Text(9, 81, 20), std::string(20, ' '));
+  EXPECT_EQ(screen.Row(28), std::string(100, ' '));
+}
+
+TEST_F(TerminalTest, PlainAsciiWhenTheLocaleIsNotUtf8) {
+  auto process = StartOnTitle({.lang = "C"});
+  for (char byte : process->output()) ASSERT_LT(static_cast<unsigned char>(byte), 0x80);
+  EXPECT_NE(process->screen().At(8, 23), U' ');  // the box corner has a stand-in
+}
+
+TEST_F(TerminalTest, ControlCDoesNotEndTheProgram) {
+  auto process = StartOnTitle();
+  process->Type("\x03");
+  EXPECT_FALSE(process->WaitForExit(0.3).has_value());
+}
+
+TEST_F(TerminalTest, AnEscapeSequenceSplitAcrossReadsIsOneKey) {
+  auto process = StartOnTitle();
+  // The arrow's bytes come well inside the quiet time: they are not Escape then "[A".
+  process->Type("\x1b");
+  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  process->Type("[A");
+  EXPECT_FALSE(process->WaitForExit(0.3).has_value());
+  EXPECT_FALSE(ShowsTitle(process->screen()));  // the arrow answered the question
+}
+
+class SignalTest : public TerminalTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalTest, HandsTheTerminalBackAndEndsBySignal) {
+  const int signal_number = GetParam();
+  auto process = StartOnTitle();
+  kill(process->pid(), signal_number);
+  const auto status = process->WaitForExit(kTimeout);
+  ASSERT_TRUE(status.has_value());
+  ASSERT_TRUE(WIFSIGNALED(*status));
+  EXPECT_EQ(WTERMSIG(*status), signal_number);
+  EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
+  ExpectModesHandedBack(*process);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingAndFatalSignals, SignalTest,
+                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGABRT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+// Runs the binary with the given standard input and output and returns its exit status
+// and what it wrote on standard error and output.
+struct PlainRun {
+  int status = -1;
+  std::string error;
+  std::string output;
+};
+
+PlainRun RunWithout(int input_fd, int output_fd, int output_read_fd) {
+  int error_pipe[2];
+  if (pipe(error_pipe) != 0) return {};
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(input_fd, STDIN_FILENO);
+    dup2(output_fd, STDOUT_FILENO);
+    dup2(error_pipe[1], STDERR_FILENO);
+    char program[] = TUMKINS_BINARY;
+    char* argv[] = {program, nullptr};
+    execv(program, argv);
+    _exit(127);
+  }
+  close(error_pipe[1]);
+  PlainRun run;
+  const double end = SecondsNow() + kTimeout;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (SecondsNow() > end) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return run;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  run.status = status;
+  char buffer[512];
+  ssize_t count;
+  while ((count = read(error_pipe[0], buffer, sizeof buffer)) > 0) run.error.append(buffer, count);
+  close(error_pipe[0]);
+  if (output_read_fd >= 0) {
+    fcntl(output_read_fd, F_SETFL, O_NONBLOCK);
+    while ((count = read(output_read_fd, buffer, sizeof buffer)) > 0) run.output.append(buffer, count);
+  }
+  return run;
+}
+
+TEST(NotATerminalTest, RefusesWithAMessageAndStatusOne) {
+  const int null_fd = open("/dev/null", O_RDWR);
+  int output_pipe[2];
+  ASSERT_EQ(pipe(output_pipe), 0);
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  struct Case {
+    const char* name;
+    int input, output, output_read;
+  } cases[] = {
+      {"neither is a terminal", null_fd, output_pipe[1], output_pipe[0]},
+      {"only the output is a terminal", null_fd, slave, master},
+      {"only the input is a terminal", slave, output_pipe[1], output_pipe[0]},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PlainRun run = RunWithout(c.input, c.output, c.output_read);
+    ASSERT_TRUE(WIFEXITED(run.status));
+    EXPECT_EQ(WEXITSTATUS(run.status), 1);
+    EXPECT_EQ(run.error, "tumkins: standard input and output must be a terminal\n");
+    EXPECT_EQ(run.output, "");  // nothing drawn
+  }
+  for (int fd : {null_fd, output_pipe[0], output_pipe[1], master, slave}) close(fd);
+}
+
+}  // namespace
+}  // namespace tumkins::e2e
