@@ -1,0 +1,102 @@
+// The renderer's output read by a real terminal emulator: after every present the
+// terminal shows exactly the cell buffer and the cursor, whatever changed and however.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "console/glyphs.h"
+#include "console/renderer.h"
+#include "emulator.h"
+
+namespace tumkins::e2e {
+namespace {
+
+Renderer::GlyphTable Utf8Glyphs() {
+  Renderer::GlyphTable glyphs;
+  for (int code = 0; code < 256; ++code) glyphs[code] = std::string(GlyphUtf8(static_cast<std::uint8_t>(code)));
+  return glyphs;
+}
+
+std::string Mismatch(const Emulator& terminal, const Screen& screen, TerminalSize size) {
+  for (int row = 1; row <= size.rows; ++row) {
+    for (int column = 1; column <= size.columns; ++column) {
+      const bool game_cell = row <= kScreenRows && column <= kScreenColumns;
+      const char32_t expected = game_cell ? GlyphCodePoint(screen.At(row, column)) : U' ';
+      if (terminal.At(row, column) != expected) {
+        return "cell " + std::to_string(row) + "," + std::to_string(column) + "\n" + terminal.Dump();
+      }
+    }
+  }
+  if (screen.cursor_visible != terminal.cursor_visible()) return "cursor visibility";
+  if (screen.cursor_visible) {
+    const int row = std::min(screen.cursor_row, size.rows);
+    const int column = std::min(screen.cursor_column, kScreenColumns);
+    if (terminal.cursor_row() != row || terminal.cursor_column() != column) {
+      return "cursor at " + std::to_string(terminal.cursor_row()) + "," +
+             std::to_string(terminal.cursor_column()) + ", not " + std::to_string(row) + "," +
+             std::to_string(column);
+    }
+  }
+  const int shape = screen.insert_shape ? VTERM_PROP_CURSORSHAPE_BAR_LEFT : VTERM_PROP_CURSORSHAPE_BLOCK;
+  if (terminal.cursor_shape() != shape) return "cursor shape";
+  return "";
+}
+
+// Random frames: scattered cells, runs along a row, clears, every code page 437 byte,
+// the cursor anywhere (past column 80 too), shown or hidden, in either shape.
+void ChangeAtRandom(Screen& screen, std::mt19937& random) {
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  switch (pick(0, 9)) {
+    case 0:
+      screen.cells = Screen::BlankCells();
+      for (int i = pick(0, 30); i > 0; --i) screen.At(pick(1, 25), pick(1, 80)) = static_cast<std::uint8_t>(pick(0, 255));
+      break;
+    case 1:
+    case 2: {
+      const int row = pick(1, 25), start = pick(1, 80);
+      for (int column = start; column <= std::min(80, start + pick(0, 40)); ++column) {
+        screen.At(row, column) = static_cast<std::uint8_t>(pick(0, 255));
+      }
+      break;
+    }
+    default:
+      for (int i = pick(1, 12); i > 0; --i) screen.At(pick(1, 25), pick(1, 80)) = static_cast<std::uint8_t>(pick(0, 255));
+  }
+  if (pick(0, 3) == 0) {
+    screen.cursor_row = pick(1, 25);
+    screen.cursor_column = pick(1, 81);
+  }
+  if (pick(0, 5) == 0) screen.cursor_visible = !screen.cursor_visible;
+  if (pick(0, 9) == 0) screen.insert_shape = !screen.insert_shape;
+}
+
+TEST(RendererEmulationTest, TheTerminalAlwaysShowsTheBuffer) {
+  for (TerminalSize size : {TerminalSize{25, 80}, TerminalSize{24, 80}, TerminalSize{30, 100}}) {
+    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
+    Emulator terminal(size.rows, size.columns);
+    terminal.Write("old shell output\r\n$ ");  // what a full redraw must clear away
+    Renderer renderer(Utf8Glyphs(), true);
+    Screen screen;
+    std::mt19937 random(20240601);
+    for (int frame = 0; frame < 400; ++frame) {
+      ChangeAtRandom(screen, random);
+      if (frame % 97 == 96) {
+        renderer.Invalidate();  // as after a resize: everything again
+        terminal.Write("\x1b[5;5Hnoise");
+      }
+      terminal.Write(renderer.Render(screen, size));
+      const std::string mismatch = Mismatch(terminal, screen, size);
+      ASSERT_EQ(mismatch, "") << "frame " << frame;
+    }
+    // Handed back: the picture stays, the cursor is shown at its place in the start shape.
+    screen.cursor_visible = true;
+    terminal.Write(renderer.Render(screen, size));
+    terminal.Write(renderer.Finish());
+    screen.insert_shape = false;
+    EXPECT_EQ(Mismatch(terminal, screen, size), "");
+  }
+}
+
+}  // namespace
+}  // namespace tumkins::e2e
