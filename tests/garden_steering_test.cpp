@@ -7,23 +7,14 @@
 #include "console/console.h"
 #include "garden/game_state.h"
 #include "garden/steering.h"
+#include "garden_test_support.h"
 #include "test_support.h"
 
 namespace tumkins {
 namespace {
 
-constexpr double kTick = 65536.0 / 1193180.0;
-
-// The clock's reading at virtual time `now` of a platform whose day starts at
-// `time_of_day`. Starts the console afresh, so only for use after the step under test.
-float ClockAt(double time_of_day, double now) {
-  VirtualPlatform platform(time_of_day);
-  AttachPlatform(platform);
-  platform.Advance(now);
-  const float reading = ClockSeconds();
-  console.platform = nullptr;
-  return reading;
-}
+using testing::ClockAt;
+using testing::kTick;
 
 float DelayOf(int speed) { return static_cast<float>(1.1 - speed / 15.0); }
 

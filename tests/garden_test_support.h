@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/virtual_platform.h"
 #include "garden/game_state.h"
 
 namespace tumkins::testing {
@@ -51,6 +52,19 @@ inline std::vector<std::pair<int, int>> CellsShowing(std::uint8_t code) {
 inline void MoveEggTo(int row, int column) {
   for (auto [r, c] : CellsShowing(2)) console.screen.At(r, c) = ' ';
   console.screen.At(row, column) = 2;
+}
+
+inline constexpr double kTick = 65536.0 / 1193180.0;
+
+// The clock's reading at virtual time `now` of a platform whose day starts at
+// `time_of_day`. Starts the console afresh, so only for use after the play under test.
+inline float ClockAt(double time_of_day, double now) {
+  VirtualPlatform platform(time_of_day);
+  AttachPlatform(platform);
+  platform.Advance(now);
+  const float reading = ClockSeconds();
+  console.platform = nullptr;
+  return reading;
 }
 
 }  // namespace tumkins::testing
