@@ -122,6 +122,26 @@ class PtyProcess {
     return now;
   }
 
+  // Changes the terminal's settings behind the child's back, as a shell does while the
+  // child is stopped.
+  void SetSettings(const termios& settings) { tcsetattr(slave_, TCSANOW, &settings); }
+
+  // Waits until the child is stopped by a signal.
+  bool WaitUntilStopped(double seconds) {
+    const double end = SecondsNow() + seconds;
+    while (SecondsNow() < end) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_) {
+        if (WIFSTOPPED(status)) return true;
+        status_ = status;
+        return false;
+      }
+      Drain();
+      usleep(2000);
+    }
+    return false;
+  }
+
   void Type(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t written = write(master_, bytes.data(), bytes.size());

@@ -144,6 +144,19 @@ TEST_F(TerminalTest, AnEscapeSequenceSplitAcrossReadsIsOneKey) {
   EXPECT_FALSE(ShowsTitle(process->screen()));  // the arrow answered the question
 }
 
+TEST_F(TerminalTest, AfterBeingStoppedAndContinuedItTakesTheTerminalAgain) {
+  auto process = StartOnTitle();
+  kill(process->pid(), SIGSTOP);
+  ASSERT_TRUE(process->WaitUntilStopped(kTimeout));
+  process->SetSettings(process->settings_before());  // the shell's own settings meanwhile
+  process->screen().Write("\x1b[H\x1b[2J$ ls");     // and its output
+  kill(process->pid(), SIGCONT);
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsTitle(process->screen()); }, kTimeout))
+      << process->screen().Dump();
+  EXPECT_EQ(process->screen().Text(1, 1, 4), "    ");
+  EXPECT_EQ(process->SettingsNow().c_lflag & (ECHO | ICANON), 0u);
+}
+
 class SignalTest : public TerminalTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SignalTest, HandsTheTerminalBackAndEndsBySignal) {
