@@ -77,7 +77,6 @@ class Renderer {
   bool notice_ = false;
   TerminalSize size_;
   Cells shown_{};
-  int visible_rows_ = kScreenRows;
   int cursor_row_ = 0;  // 0: unknown
   int cursor_column_ = 0;
   int cursor_visible_ = -1;  // -1: unknown
