@@ -15,6 +15,8 @@ int main() {
     // Not a terminal, or the terminal lost on the way: the platform is gone by now, so
     // the terminal's settings are back and the message shows.
     std::fprintf(stderr, "tumkins: %s\n", error.what());
+  } catch (...) {
+    std::fprintf(stderr, "tumkins: ended by an unexpected error\n");
   }
   return 1;
 }
