@@ -65,6 +65,22 @@ TerminalSize QuerySize() {
   return {};  // a terminal that does not say: take it to be the game's own size
 }
 
+// poll() on both descriptors for at most `seconds` (negative: without a time limit).
+int Sleep(pollfd (&watched)[2], double seconds) {
+#ifdef __linux__
+  // To the nanosecond, so that a wait for the next clock tick ends right at it.
+  if (seconds < 0) return ppoll(watched, 2, nullptr, nullptr);
+  const double whole = std::floor(std::min(seconds, 86400.0));
+  timespec limit{static_cast<time_t>(whole), static_cast<long>(std::ceil((seconds - whole) * 1e9))};
+  if (limit.tv_nsec >= 1'000'000'000) limit = {limit.tv_sec + 1, 0};
+  return ppoll(watched, 2, &limit, nullptr);
+#else
+  // Rounded up, so that the wait never ends before the deadline and loops idly.
+  if (seconds < 0) return poll(watched, 2, -1);
+  return poll(watched, 2, static_cast<int>(std::ceil(std::min(seconds, 86400.0) * 1000)));
+#endif
+}
+
 double Seconds(const timespec& time) {
   return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
@@ -131,13 +147,8 @@ void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) 
   for (;;) {
     double wake = deadline;
     if (decoder_.Pending()) wake = std::min(wake, last_input_ + kEscapeQuietTime);
-    int timeout = -1;  // no deadline: sleep until something happens
-    if (wake < kNoDeadline) {
-      // Rounded up, so that the wait never ends before the deadline and loops idly.
-      timeout = static_cast<int>(std::clamp(std::ceil((wake - Now()) * 1000), 0.0, 86400000.0));
-    }
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {mode_.wake_fd(), POLLIN, 0}};
-    const int ready = poll(watched, 2, timeout);
+    const int ready = Sleep(watched, wake < kNoDeadline ? std::max(wake - Now(), 0.0) : -1);
     if (ready < 0 && errno != EINTR) throw TerminalLost();
     if (ready > 0) {
       if (watched[1].revents & POLLIN) {
