@@ -62,14 +62,31 @@ void SetAction(int signal_number, void (*handler)(int), int flags) {
   sigaction(signal_number, &action, nullptr);
 }
 
-// Hands the terminal back and ends the process as the signal's default action would.
+// Puts back the action the signal had before the terminal was taken: the default one,
+// or a handler of the runtime's own (a sanitizer's report on a fault).
+void ResumePreviousAction(int signal_number) {
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (kAllSignals[i] == signal_number) sigaction(signal_number, &previous_actions[i], nullptr);
+  }
+}
+
+// Hands the terminal back and ends the process as the signal would have.
 void OnEndingSignal(int signal_number) {
   const int saved_errno = errno;
   HandBack();
   active = 0;
-  SetAction(signal_number, SIG_DFL, 0);
+  ResumePreviousAction(signal_number);
   raise(signal_number);  // blocked while this handler runs: delivered when it returns
   errno = saved_errno;
+}
+
+void OnFatalSignal(int signal_number, siginfo_t* info, void*) {
+  HandBack();
+  active = 0;
+  ResumePreviousAction(signal_number);
+  // A fault happens again when the faulting instruction is retried on return; a signal
+  // that was sent (kill, abort) has to be sent again.
+  if (!info || info->si_code <= 0) raise(signal_number);
 }
 
 void OnResize(int) {
@@ -102,6 +119,13 @@ void OnStop(int) {
   errno = saved_errno;
 }
 
+bool IsEndingSignal(int signal_number) {
+  for (int s : kEndingSignals) {
+    if (s == signal_number) return true;
+  }
+  return false;
+}
+
 void AtExit() {
   HandBack();
   active = 0;
@@ -114,8 +138,19 @@ void InstallHandlers() {
   stack.ss_size = sizeof signal_stack;
   stack.ss_flags = 0;
   sigaltstack(&stack, &previous_stack);
-  for (int s : kEndingSignals) SetAction(s, OnEndingSignal, 0);
-  for (int s : kFatalSignals) SetAction(s, OnEndingSignal, SA_ONSTACK | SA_RESETHAND);
+  for (int i = 0; i < kSignalCount; ++i) {
+    const int s = kAllSignals[i];
+    // A signal ignored by whoever started the program (nohup, a background job) stays so.
+    if (IsEndingSignal(s) && previous_actions[i].sa_handler != SIG_IGN) SetAction(s, OnEndingSignal, 0);
+  }
+  for (int s : kFatalSignals) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_sigaction = OnFatalSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigaction(s, &action, nullptr);
+  }
   SetAction(kEventSignals[0], OnResize, SA_RESTART);
   SetAction(kEventSignals[1], OnContinue, SA_RESTART);
   SetAction(kEventSignals[2], OnStop, SA_RESTART);
