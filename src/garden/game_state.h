@@ -16,7 +16,8 @@ struct GameState {
   std::int16_t RowStep = 0;     // the direction: exactly one of the two is non-zero
   std::int16_t ColStep = 0;
   // The snake's cells, slots 1..141 (slot 0 unused), head at HeadIndex, tail at
-  // TailIndex, both walking downward and wrapping from 1 to 141.
+  // TailIndex, both walking downward and wrapping from 1 to 141. A snake that fills
+  // every slot stops growing (StepSnake), so the head never takes the tail's slot.
   struct {
     std::array<std::int16_t, kRingSlots + 1> row{};
     std::array<std::int16_t, kRingSlots + 1> column{};

@@ -2,7 +2,7 @@
 
 #include "console/console.h"
 #include "garden/game_state.h"
-#include "garden/glyphs.h"
+#include "garden/garden_glyphs.h"
 #include "garden/snake.h"
 #include "garden/speed.h"
 #include "garden/steering.h"

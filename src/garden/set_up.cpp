@@ -6,7 +6,7 @@
 
 #include "console/console.h"
 #include "garden/game_state.h"
-#include "garden/glyphs.h"
+#include "garden/garden_glyphs.h"
 
 namespace tumkins {
 

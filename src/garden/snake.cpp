@@ -5,7 +5,7 @@
 
 #include "console/console.h"
 #include "garden/game_state.h"
-#include "garden/glyphs.h"
+#include "garden/garden_glyphs.h"
 #include "garden/set_up.h"
 
 namespace tumkins {
@@ -63,7 +63,7 @@ void EatEgg() {
   MoveCursor(24, 38);
   PrintNumber(game.EggsEaten);
   game.EggOnBoard = 0;
-  if (game.GrowthCount < kGrowthLimit) ++game.GrowthCount;
+  if (++game.GrowthCount > kGrowthLimit) game.GrowthCount = kGrowthLimit;
 }
 
 }  // namespace tumkins
