@@ -156,6 +156,7 @@ struct RankCase {
   int eggs;
   int place;
 };
+void PrintTo(const RankCase& c, std::ostream* out) { *out << c.label; }
 
 class RankingTest : public UpdateHighScoresTest, public ::testing::WithParamInterface<RankCase> {};
 

@@ -51,6 +51,7 @@ struct EditCase {
   bool insert = false;
   Outcome last = Outcome::kGoOn;  // what the last key gave
 };
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.label; }
 
 std::string Repeat(char c, std::size_t n) { return std::string(n, c); }
 
