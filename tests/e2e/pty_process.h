@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -79,6 +80,10 @@ class PtyProcess {
     const std::string directory = options.directory.string();
     std::vector<std::string> environment = {"TERM=" + options.term, "LANG=" + options.lang,
                                             "PATH=/usr/bin:/bin"};
+    // A sanitizer build of the game takes the test run's sanitizer settings.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+      if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    }
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
