@@ -61,6 +61,8 @@ class WholeRun : public ::testing::Test {
   // The hall of fame clears the screen before drawing its rows 5 to 20, so the prompt is
   // gone; only this way to the end moves the cursor to row 23 after it.
   void ExpectEndedOnHallOfFame() {
+    EXPECT_EQ(Row(platform.presented(), 6).substr(14, 48),
+              "E G G   E A T E R ' S   H A L L   O F   F A M E ");
     EXPECT_EQ(Row(platform.presented(), 23), std::string(80, ' '));
     EXPECT_EQ(platform.presented().cursor_row, 23);
     EXPECT_EQ(platform.presented().cursor_column, 1);
