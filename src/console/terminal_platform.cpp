@@ -112,8 +112,9 @@ double TerminalPlatform::TimeOfDay() {
 
 void TerminalPlatform::Send(std::string_view bytes) {
   if (bytes.empty()) return;
-  if (!WriteAll(STDOUT_FILENO, bytes)) throw TerminalLost();
+  // Before the write: a signal may end the program while the bytes are on their way.
   mode_.SetRestoreBytes(renderer_.RestoreModes());
+  if (!WriteAll(STDOUT_FILENO, bytes)) throw TerminalLost();
 }
 
 bool TerminalPlatform::TakeEvents() {
