@@ -47,9 +47,11 @@ void WakeUp() {
 // Writes the restore bytes, then the saved settings. Async-signal-safe.
 void HandBack() {
   if (!active) return;
-  // CAN first: it cancels any escape sequence a write was cut off in.
-  WriteAll(STDOUT_FILENO, "\x18");
-  WriteAll(STDOUT_FILENO, std::string_view(restore_bytes, static_cast<std::size_t>(restore_length)));
+  if (restore_length > 0) {
+    // CAN first: it cancels any escape sequence a write was cut off in.
+    WriteAll(STDOUT_FILENO, "\x18");
+    WriteAll(STDOUT_FILENO, std::string_view(restore_bytes, static_cast<std::size_t>(restore_length)));
+  }
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
 }
 
