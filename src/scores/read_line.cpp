@@ -28,7 +28,9 @@ Action ActionForCharacter(unsigned char code) {
     case 9: return Action::kTab;
     case 18: return Action::kSwitchInsert;             // Control-R
     case 3: return Action::kBreak;                     // Control-C
-    case 10: return Action::kNothingInsertOff;         // Control-J
+    // Control-J. A terminal sends the same byte for Control-J as for LF, which the key
+    // decoder delivers as Enter, so only a key source that keeps code 10 reaches this.
+    case 10: return Action::kNothingInsertOff;
     case 20: return Action::kNothing;                  // Control-T
     case 1: case 4: case 15: case 16: case 17: case 19:  // Control-A, D, O, P, Q, S
     case 22: case 23: case 24: case 25: case 26:         // Control-V to Z
