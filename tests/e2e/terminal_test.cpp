@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -155,6 +156,44 @@ TEST_F(TerminalTest, AfterBeingStoppedAndContinuedItTakesTheTerminalAgain) {
       << process->screen().Dump();
   EXPECT_EQ(process->screen().Text(1, 1, 4), "    ");
   EXPECT_EQ(process->SettingsNow().c_lflag & (ECHO | ICANON), 0u);
+}
+
+bool ShowsText(const Emulator& screen, std::string_view text) {
+  for (int row = 1; row <= screen.rows(); ++row) {
+    if (screen.Row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A whole run to the hall of fame, with a score file whose first name holds control
+// codes: they show as their glyphs, and the terminal takes none of them as a command.
+TEST_F(TerminalTest, EndsOnTheHallOfFameWithTheNamesAsGlyphs) {
+  {
+    std::ofstream file(directory_.path() / "SNAKE.SCR", std::ios::binary);
+    file << "Evil\x1b[2J\x07\x9b" << "1m,500 \r\n";
+    for (int entry = 2; entry <= 30; ++entry) file << "Someone," << 500 - entry << " \r\n";
+  }
+  auto process = StartOnTitle();
+  Emulator& screen = process->screen();
+  process->Type("N");
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout)) << screen.Dump();
+  process->Type("2");
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Eggs Eaten"); }, kTimeout)) << screen.Dump();
+  process->Type("\x1b[D");  // back into its own body: the game is over at once
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Play Again? (Y/N): "); }, kTimeout))
+      << screen.Dump();
+  EXPECT_TRUE(screen.cursor_visible());
+  process->Type("n");
+  const auto status = process->WaitForExit(kTimeout);
+  ASSERT_TRUE(status.has_value()) << screen.Dump();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+
+  EXPECT_EQ(screen.Text(6, 15, 47), "E G G   E A T E R ' S   H A L L   O F   F A M E") << screen.Dump();
+  EXPECT_EQ(screen.Text(10, 2, 16), "500│Evil←[2J•¢1m");  // ESC, BEL and 155 as code page 437 glyphs
+  EXPECT_EQ(screen.cursor_row(), 23);
+  EXPECT_EQ(screen.cursor_column(), 1);
+  EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
+  ExpectModesHandedBack(*process);
 }
 
 class SignalTest : public TerminalTest, public ::testing::WithParamInterface<int> {};
