@@ -196,6 +196,38 @@ TEST_F(TerminalTest, EndsOnTheHallOfFameWithTheNamesAsGlyphs) {
   ExpectModesHandedBack(*process);
 }
 
+// A game that enters the top ten: the name entry shows the cursor, Insert gives it its
+// other shape, and the start shape is back at the end.
+TEST_F(TerminalTest, TheNameEntryShowsTheInsertShape) {
+  {
+    std::ofstream file(directory_.path() / "SNAKE.SCR", std::ios::binary);
+    for (int entry = 1; entry <= 30; ++entry) file << "Someone," << (entry > 20 ? -1 : 100) << " \r\n";
+  }
+  auto process = StartOnTitle();
+  Emulator& screen = process->screen();
+  process->Type("N");
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout)) << screen.Dump();
+  process->Type("2");
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Eggs Eaten"); }, kTimeout)) << screen.Dump();
+  process->Type("\x1b[D");
+  ASSERT_TRUE(process->PumpUntil([&] { return screen.cursor_visible(); }, kTimeout)) << screen.Dump();
+  process->Type("Ann");
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Ann"); }, kTimeout)) << screen.Dump();
+  EXPECT_EQ(screen.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  process->Type("\x1b[2~");  // Insert
+  EXPECT_TRUE(process->PumpUntil(
+      [&] { return screen.cursor_shape() == VTERM_PROP_CURSORSHAPE_BAR_LEFT; }, kTimeout));
+  process->Type("\r");
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Play Again? (Y/N): "); }, kTimeout))
+      << screen.Dump();
+  process->Type("n");
+  const auto status = process->WaitForExit(kTimeout);
+  ASSERT_TRUE(status.has_value()) << screen.Dump();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(ShowsText(screen, "ANN")) << screen.Dump();  // names are kept in upper case
+  ExpectModesHandedBack(*process);
+}
+
 class SignalTest : public TerminalTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(SignalTest, HandsTheTerminalBackAndEndsBySignal) {
