@@ -28,7 +28,6 @@ bool exit_hook_registered = false;
 
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kEventSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
 constexpr int kSignalCount = 12;
 constexpr int kAllSignals[kSignalCount] = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,   SIGSEGV, SIGBUS,
                                            SIGFPE,  SIGILL,  SIGABRT, SIGWINCH, SIGCONT, SIGTSTP};
@@ -121,9 +120,11 @@ void OnStop(int) {
   errno = saved_errno;
 }
 
-bool IsEndingSignal(int signal_number) {
-  for (int s : kEndingSignals) {
-    if (s == signal_number) return true;
+// Whether the signal was ignored by whoever started the program (nohup, a shell without
+// job control): such a signal stays ignored.
+bool WasIgnored(int signal_number) {
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (kAllSignals[i] == signal_number) return previous_actions[i].sa_handler == SIG_IGN;
   }
   return false;
 }
@@ -140,10 +141,8 @@ void InstallHandlers() {
   stack.ss_size = sizeof signal_stack;
   stack.ss_flags = 0;
   sigaltstack(&stack, &previous_stack);
-  for (int i = 0; i < kSignalCount; ++i) {
-    const int s = kAllSignals[i];
-    // A signal ignored by whoever started the program (nohup, a background job) stays so.
-    if (IsEndingSignal(s) && previous_actions[i].sa_handler != SIG_IGN) SetAction(s, OnEndingSignal, 0);
+  for (int s : kEndingSignals) {
+    if (!WasIgnored(s)) SetAction(s, OnEndingSignal, 0);
   }
   for (int s : kFatalSignals) {
     struct sigaction action;
@@ -153,9 +152,9 @@ void InstallHandlers() {
     action.sa_flags = SA_SIGINFO | SA_ONSTACK;
     sigaction(s, &action, nullptr);
   }
-  SetAction(kEventSignals[0], OnResize, SA_RESTART);
-  SetAction(kEventSignals[1], OnContinue, SA_RESTART);
-  SetAction(kEventSignals[2], OnStop, SA_RESTART);
+  SetAction(SIGWINCH, OnResize, SA_RESTART);
+  SetAction(SIGCONT, OnContinue, SA_RESTART);
+  if (!WasIgnored(SIGTSTP)) SetAction(SIGTSTP, OnStop, SA_RESTART);
 }
 
 void RemoveHandlers() {

@@ -63,6 +63,7 @@ struct PtyOptions {
   std::string term = "xterm-256color";
   std::string lang = "C.UTF-8";
   std::filesystem::path directory{};  // the working directory (SNAKE.SCR lives there)
+  bool ignore_hangup = false;         // started as nohup starts a program
 };
 
 class PtyProcess {
@@ -93,6 +94,7 @@ class PtyProcess {
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
       close(master_);
+      if (options.ignore_hangup) signal(SIGHUP, SIG_IGN);
       rlimit no_core{0, 0};
       setrlimit(RLIMIT_CORE, &no_core);
       if (login_tty(slave_) != 0) _exit(126);

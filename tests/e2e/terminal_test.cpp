@@ -245,6 +245,16 @@ TEST_P(SignalTest, HandsTheTerminalBackAndEndsBySignal) {
   ExpectModesHandedBack(*process);
 }
 
+TEST_F(TerminalTest, AHangUpIgnoredAtStartStaysIgnored) {
+  auto process = StartOnTitle({.ignore_hangup = true});
+  kill(process->pid(), SIGHUP);
+  EXPECT_FALSE(process->WaitForExit(0.3).has_value());
+  process->Type("\x1b");
+  const auto status = process->WaitForExit(kTimeout);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(EndingAndFatalSignals, SignalTest,
                          ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGABRT),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
