@@ -175,7 +175,7 @@ class PtyProcess {
       if (left <= 0) return false;
       pollfd readable = {master_, POLLIN, 0};
       // A short poll, so that the child's end is seen soon even when it writes nothing.
-      if (poll(&readable, 1, std::clamp(static_cast<int>(left * 1000), 1, 20)) > 0) Drain();
+      if (poll(&readable, 1, std::clamp(static_cast<int>(left * 1000), 1, 2)) > 0) Drain();
       if (!status_) Reap(false);
     }
   }
