@@ -9,14 +9,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#if defined(__APPLE__) || defined(__FreeBSD__)
+#include <util.h>
+#else
 #include <pty.h>
+#include <utmp.h>
+#endif
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-#include <utmp.h>
 
 #include <algorithm>
 #include <cerrno>

@@ -257,7 +257,16 @@ TEST_F(TerminalTest, AHangUpIgnoredAtStartStaysIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(EndingAndFatalSignals, SignalTest,
                          ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGABRT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case SIGTERM: return "TERM";
+                             case SIGHUP: return "HUP";
+                             case SIGQUIT: return "QUIT";
+                             case SIGINT: return "INT";
+                             case SIGSEGV: return "SEGV";
+                             default: return "ABRT";
+                           }
+                         });
 
 // Runs the binary with the given standard input and output and returns its exit status
 // and what it wrote on standard error and output.
