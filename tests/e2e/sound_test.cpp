@@ -239,7 +239,7 @@ TEST_F(SoundTest, OutputIsSilentInARemoteSession) {
 }
 
 TEST_F(SoundTest, OutputWithoutADeviceIsQuietAndQuick) {
-  WriteConfig("pcm.!default { type hw card 97 }\n");  // no such card
+  WriteConfig("pcm.!default { type plug slave.pcm \"nowhere\" }\n");  // no such device
   // What the process writes on stderr meanwhile goes to a pipe; a child process keeps
   // the test's own stderr out of it.
   int errors[2];
@@ -330,6 +330,34 @@ TEST_F(SoundTest, AGameSoundsItsStepAndGameOverTones) {
     EXPECT_NEAR(tones[high].begin, tones[high - 1].begin + tones[high - 1].length, kMillisecond);
   }
   EXPECT_NEAR(tones[high + 1].begin, tones[high].begin + tones[high].length, kMillisecond);
+}
+
+// "n" soon after the play-again question: the program ends while the low tone sounds.
+TEST_F(SoundTest, TheEndOfTheProgramCutsTheSoundingTone) {
+  std::unique_ptr<PtyProcess> game = StartGame("");
+  Emulator& screen = game->screen();
+  ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 18, 19, "Do you want playing"); }, 5))
+      << screen.Dump();
+  game->Type("n");
+  ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 15, 27, "Enter desired level"); }, 5))
+      << screen.Dump();
+  game->Type("0");
+  ASSERT_TRUE(game->PumpUntil([&] { return screen.Row(24).find("Eggs Eaten") != std::string::npos; }, 5))
+      << screen.Dump();
+  game->Type("\x1b[D");  // back into the body: over on the first step
+  ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 23, 31, "Play Again? (Y/N): "); }, 5))
+      << screen.Dump();
+  game->PumpUntil([] { return false; }, 0.3);
+  game->Type("n");
+  const double ending = SecondsNow();
+  ASSERT_TRUE(game->WaitForExit(5).has_value()) << screen.Dump();
+  EXPECT_LT(SecondsNow() - ending, 1.0);
+
+  const std::vector<Tone> tones = FindTones(ReadSamples(recording_));
+  ASSERT_GE(tones.size(), 2u) << Describe(tones);
+  ExpectTone(tones[tones.size() - 2], 500, kHighLength);
+  EXPECT_NEAR(tones.back().frequency, 50, 0.5) << Describe(tones);
+  EXPECT_LT(tones.back().length, 0.6) << "sounded on after the end: " << tones.back();
 }
 
 TEST_F(SoundTest, AGameInARemoteSessionOpensNoDevice) {
