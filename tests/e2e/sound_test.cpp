@@ -360,6 +360,22 @@ TEST_F(SoundTest, TheEndOfTheProgramCutsTheSoundingTone) {
   EXPECT_LT(tones.back().length, 0.6) << "sounded on after the end: " << tones.back();
 }
 
+// A device that never answers: ALSA's file plugin opening a pipe that nobody reads.
+TEST_F(SoundTest, AGameWithAFrozenDeviceStartsAndEndsWithoutDelay) {
+  const std::filesystem::path pipe = directory_.path() / "nobody-reads";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  WriteConfig("pcm.!default {\n  type file\n  slave.pcm { type null }\n"
+              "  file \"" + pipe.string() + "\"\n  format \"raw\"\n}\n");
+  std::unique_ptr<PtyProcess> game = StartGame("");
+  Emulator& screen = game->screen();
+  ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 18, 19, "Do you want playing"); }, 2))
+      << screen.Dump();
+  game->Type("\x1b");
+  const double ending = SecondsNow();
+  ASSERT_TRUE(game->WaitForExit(5).has_value()) << "hangs at the end";
+  EXPECT_LT(SecondsNow() - ending, 1.0);
+}
+
 TEST_F(SoundTest, AGameInARemoteSessionOpensNoDevice) {
   std::unique_ptr<PtyProcess> game = StartGame("SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22'");
   Emulator& screen = game->screen();
