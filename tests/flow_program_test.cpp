@@ -34,18 +34,9 @@ constexpr double kAfterSecondGame = 20000;
 class WholeRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "tumkins-flow-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
-    std::ofstream file("SNAKE.SCR", std::ios::binary);
-    for (int entry = 0; entry < 30; ++entry) file << "ACE, 999 \r\n";
-  }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
+    std::string scores;
+    for (int entry = 0; entry < 30; ++entry) scores += "ACE, 999 \r\n";
+    testing::WriteScoreFile(scores);
   }
   // Keys one second apart from `at`, so that each is read at a wait of its own.
   void TypeFrom(double at, const std::vector<KeyText>& keys) {
@@ -78,7 +69,7 @@ class WholeRun : public ::testing::Test {
   WaitRecorder platform;
 
  private:
-  std::filesystem::path directory_, previous_;
+  testing::TemporaryCurrentDirectory directory_;
 };
 
 struct EscapeCase {

@@ -10,6 +10,7 @@
 
 #include "console/screen.h"
 #include "console/virtual_platform.h"
+#include "test_support.h"
 
 namespace tumkins::testing {
 
@@ -24,58 +25,14 @@ class WaitRecorder : public VirtualPlatform {
   std::vector<Screen> waits;
 };
 
-// One row of a picture, written with Unicode box glyphs, as the 80 code page 437 bytes it
-// stands for; the row is padded with spaces, so every cell is compared.
-inline std::string Cp437Row(std::string_view row) {
-  struct Glyph {
-    std::string_view utf8;
-    char code;
-  };
-  static constexpr Glyph kGlyphs[] = {
-      {"╔", '\xC9'}, {"╗", '\xBB'}, {"╚", '\xC8'}, {"╝", '\xBC'}, {"═", '\xCD'},
-      {"║", '\xBA'}, {"╠", '\xCC'}, {"╣", '\xB9'}, {"╩", '\xCA'}, {"╦", '\xCB'},
-  };
-  std::string cells;
-  for (size_t at = 0; at < row.size();) {
-    if (static_cast<unsigned char>(row[at]) < 0x80) {
-      cells += row[at++];
-      continue;
-    }
-    bool known = false;
-    for (const Glyph& glyph : kGlyphs) {
-      if (row.substr(at, glyph.utf8.size()) == glyph.utf8) {
-        cells += glyph.code;
-        at += glyph.utf8.size();
-        known = true;
-        break;
-      }
-    }
-    if (!known) {
-      ADD_FAILURE() << "picture glyph not in the table at byte " << at << " of: " << row;
-      return cells;
-    }
-  }
-  EXPECT_LE(cells.size(), 80u) << row;
-  cells.resize(80, ' ');
-  return cells;
-}
-
 inline std::string Row(const Screen& screen, int row) {
   return std::string(screen.cells[row - 1].begin(), screen.cells[row - 1].end());
 }
 
-// Compares all 25 rows with `picture` (rows separated by line ends, the first line end
-// right after the opening quote; rows missing at the end are blank) and the cursor.
+// Compares all 25 rows with `picture` (see ExpectPicture in test_support.h) and the cursor.
 inline void ExpectPicture(const Screen& screen, std::string_view picture, int cursor_row,
                           int cursor_column, bool cursor_visible) {
-  if (!picture.empty() && picture.front() == '\n') picture.remove_prefix(1);
-  for (int row = 1; row <= kScreenRows; ++row) {
-    const size_t end = picture.find('\n');
-    const std::string_view line = picture.substr(0, end);
-    picture = end == std::string_view::npos ? std::string_view() : picture.substr(end + 1);
-    EXPECT_EQ(Row(screen, row), Cp437Row(line)) << "row " << row;
-  }
-  EXPECT_TRUE(picture.empty()) << "the picture has more than 25 rows";
+  ExpectPicture(screen, picture);
   EXPECT_EQ(screen.cursor_row, cursor_row);
   EXPECT_EQ(screen.cursor_column, cursor_column);
   EXPECT_EQ(screen.cursor_visible, cursor_visible);

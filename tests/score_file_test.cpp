@@ -22,6 +22,7 @@
 #include "scores/score_file.h"
 #include "scores/score_number.h"
 #include "scores/score_state.h"
+#include "test_support.h"
 
 namespace tumkins {
 namespace {
@@ -244,20 +245,7 @@ void WriteFile(const fs::path& path, std::string_view data) {
 
 class ScoreFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_cwd_ = fs::current_path();
-    std::string pattern = (fs::temp_directory_path() / "tumkins-scores-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    fs::current_path(dir_);
-    scores = ScoresState{};
-  }
-  void TearDown() override {
-    fs::current_path(saved_cwd_);
-    std::error_code ignored;
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(dir_, ignored);
-  }
+  void SetUp() override { scores = ScoresState{}; }
   std::vector<std::string> DirectoryNames() const {
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
@@ -269,8 +257,8 @@ class ScoreFileTest : public ::testing::Test {
     return info.st_mode & 07777;
   }
 
-  fs::path saved_cwd_;
-  fs::path dir_;
+  testing::TemporaryCurrentDirectory directory_;
+  const fs::path& dir_ = directory_.path();
 };
 
 // Runs `body` as an ordinary user and gives the run-time error number it raised (0 for

@@ -14,6 +14,8 @@ namespace {
 
 using testing::Cells;
 using testing::RunUntilEnd;
+using testing::ScoreFileBytes;
+using testing::WriteScoreFile;
 
 class HallOfFameTest : public testing::InScoreDirectory {
  protected:

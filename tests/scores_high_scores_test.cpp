@@ -19,6 +19,8 @@ namespace {
 
 using testing::Cells;
 using testing::RunUntilEnd;
+using testing::ScoreFileBytes;
+using testing::WriteScoreFile;
 using testing::ScreenRow;
 
 // One record per line, as the game saves them.

@@ -14,6 +14,8 @@ namespace tumkins {
 namespace {
 
 using testing::Row;
+using testing::ScoreFileBytes;
+using testing::WriteScoreFile;
 
 // Level 0's scores are all -1, so any game at that level enters first.
 class EnteringRun : public testing::InScoreDirectory {

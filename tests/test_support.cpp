@@ -1,7 +1,14 @@
 #include "test_support.h"
 
-#include <cstdio>
+#include <gtest/gtest.h>
+#include <stdlib.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "console/glyphs.h"
 #include "console/run_time_error.h"
 #include "garden/game_state.h"
 #include "scores/score_state.h"
@@ -23,6 +30,41 @@ std::string ScreenDump() {
   return dump;
 }
 
+std::string PictureRow(std::string_view row) {
+  std::string cells;
+  for (size_t at = 0; at < row.size();) {
+    // Decode one UTF-8 character.
+    const auto lead = static_cast<unsigned char>(row[at]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t character = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && at + k < row.size(); ++k) {
+      character = (character << 6) | (static_cast<unsigned char>(row[at + k]) & 0x3F);
+    }
+    const auto code = Cp437FromUnicode(character);
+    if (!code) {
+      ADD_FAILURE() << "no code page 437 glyph for the character at byte " << at << " of: " << row;
+      break;
+    }
+    cells += static_cast<char>(*code);
+    at += length;
+  }
+  EXPECT_LE(cells.size(), 80u) << row;
+  cells.resize(80, ' ');
+  return cells;
+}
+
+void ExpectPicture(const Screen& screen, std::string_view picture) {
+  if (!picture.empty() && picture.front() == '\n') picture.remove_prefix(1);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    const size_t end = picture.find('\n');
+    const std::string_view line = picture.substr(0, end);
+    picture = end == std::string_view::npos ? std::string_view() : picture.substr(end + 1);
+    const auto& cells = screen.cells[row - 1];
+    EXPECT_EQ(std::string(cells.begin(), cells.end()), PictureRow(line)) << "row " << row;
+  }
+  EXPECT_TRUE(picture.empty()) << "the picture has more than 25 rows";
+}
+
 void StartFresh(VirtualPlatform& platform) {
   AttachPlatform(platform);
   game = GameState{};
@@ -42,6 +84,35 @@ std::string RunUntilEnd(const std::function<void()>& body) {
   } catch (const ScriptExhausted&) {
     return "script exhausted";
   }
+}
+
+TemporaryCurrentDirectory::TemporaryCurrentDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "tumkins-test-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error(
+      "cannot make a temporary directory", std::error_code(errno, std::generic_category()));
+  path_ = pattern;
+  previous_ = std::filesystem::current_path();
+  std::filesystem::current_path(path_);
+}
+
+TemporaryCurrentDirectory::~TemporaryCurrentDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  // A test may have taken the owner's rights away to provoke a failure.
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::optional<std::string> ScoreFileBytes() {
+  std::ifstream file("SNAKE.SCR", std::ios::binary);
+  if (!file) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+void WriteScoreFile(std::string_view bytes) {
+  std::ofstream file("SNAKE.SCR", std::ios::binary);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace tumkins::testing
