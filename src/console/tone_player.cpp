@@ -55,9 +55,10 @@ class Player {
 
   // Writes samples until the device holds kWriteAhead. False when the device is lost.
   bool Fill(double now) {
-    if (pending_ == chunk_.size() && TimeOf(track_.Rendered()) < now - kChunk) {
-      // The player fell behind (it was not scheduled, or the device stalled): what
-      // should have sounded meanwhile is past.
+    if (pending_ == chunk_.size() && TimeOf(track_.Rendered()) < now - kBufferLatency) {
+      // The player fell far behind (it was not scheduled, or the device stalled): what
+      // should have sounded meanwhile is past. A short lag is made up by writing faster;
+      // a device that ran dry meanwhile says so, and the stream is placed anew.
       track_.SkipTo(FrameAt(now - base_, kRate));
     }
     for (;;) {
