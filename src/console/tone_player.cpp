@@ -26,6 +26,11 @@ constexpr double kWriteAhead = 0.010;
 static_assert(kWriteAhead + 2 * kChunk <= kToneDelay);
 // The device's buffer has room for far more than is kept in it, so writes never wait.
 constexpr double kBufferLatency = 0.060;
+// Longer than any tone the speaker takes (65535 ticks), short enough for exact frames.
+constexpr double kLongestTone = 86400.0;
+// After this long without a tone the stream stops, and the player sleeps until the next
+// command: most of the time (menus, the tables, a name typed) nothing sounds at all.
+constexpr double kRestAfter = 2.0;
 // A square wave at full scale is harsh; this is loud enough.
 constexpr std::int16_t kAmplitude = 6000;
 
@@ -44,8 +49,17 @@ class Player {
   void Run() {
     for (;;) {
       const double now = Now();
-      if (!Fill(now)) return;
-      if (!Receive(WaitFor(now))) return;
+      if (!resting_) {
+        if (!track_.Idle()) sounded_ = now;
+        if (now - sounded_ >= kRestAfter) {
+          device_.Flush();
+          pending_ = chunk_.size();
+          resting_ = true;
+        } else if (!Fill(now)) {
+          return;
+        }
+      }
+      if (!Receive(resting_ ? -1 : WaitFor(now))) return;
     }
   }
 
@@ -103,6 +117,7 @@ class Player {
       if (got == 0) return false;
       if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
       if (got != sizeof command) continue;
+      if (resting_ && command.kind == ToneCommand::kPlay) Wake();
       Apply(command);
     }
   }
@@ -111,15 +126,24 @@ class Player {
     if (command.kind == ToneCommand::kPlay) {
       if (!std::isfinite(command.start) || !std::isfinite(command.length)) return;
       const double begin = command.start + kToneDelay - base_;
-      track_.Add(command.frequency, FrameAt(begin, kRate),
-                 FrameAt(begin + command.length, kRate));
+      const double length = std::clamp(command.length, 0.0, kLongestTone);
+      if (std::abs(begin) > kLongestTone) return;
+      track_.Add(command.frequency, FrameAt(begin, kRate), FrameAt(begin + length, kRate));
     } else if (command.kind == ToneCommand::kSilence) {
       track_.Clear();
       device_.Flush();
       pending_ = chunk_.size();
-      // The device is empty now: the next frame written is heard at once.
-      base_ = Now() - double(track_.Rendered()) / kRate;
+      Empty();
     }
+  }
+
+  // The device has nothing left to play: the next frame written is heard at once.
+  void Empty() { base_ = Now() - double(track_.Rendered()) / kRate; }
+
+  void Wake() {
+    resting_ = false;
+    sounded_ = Now();
+    Empty();
   }
 
   AlsaDevice& device_;
@@ -128,6 +152,8 @@ class Player {
   std::vector<std::int16_t> chunk_;
   size_t pending_ = kChunkFrames;  // where the unwritten part of chunk_ begins
   double base_;                    // when frame 0 is heard
+  double sounded_ = Now();         // when a tone was last queued or sounding
+  bool resting_ = false;           // the stream is stopped until a command comes
 };
 
 }  // namespace
