@@ -63,12 +63,12 @@ const std::vector<Case>& CompleteCases() {
       {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {S(kIns), S(kDel), S(kPgUp), S(kPgDn)}},
       {"keypad 5", "\x1b[E\x1bOE\x1b[G", {S(76), S(76), S(76)}},
       // Function keys.
-      {"SS3 F1..F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {S(59), S(60), S(61), S(62)}},
+      {"SS3 F1..F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {S(kF1), S(60), S(61), S(62)}},
       {"kitty CSI F1..F4", "\x1b[P\x1b[Q\x1b[R\x1b[S", {S(59), S(60), S(61), S(62)}},
-      {"urxvt F1..F5", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", {S(59), S(60), S(61), S(62), S(kF5)}},
+      {"urxvt F1..F5", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", {S(kF1), S(60), S(61), S(62), S(kF5)}},
       {"F6..F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", {S(64), S(65), S(66), S(67), S(kF10)}},
       {"F11 F12", "\x1b[23~\x1b[24~", {S(kF11), S(kF12)}},
-      {"Linux console F1..F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {S(59), S(60), S(61), S(62), S(kF5)}},
+      {"Linux console F1..F5", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {S(kF1), S(60), S(61), S(62), S(kF5)}},
       // Modifiers.
       {"xterm Control-Right", "\x1b[1;5C", {S(116)}},
       {"xterm Control-Left", "\x1b[1;5D", {S(115)}},
