@@ -97,6 +97,17 @@ int main() {
   const std::size_t bytes_before = game.output().size();
   const double play_cpu_before = CpuSeconds(game.pid());
   const double play_start = SecondsNow();
+
+  // Ordinary steps: the snake starts with its head (U+263A) at row 12, column 46 and runs
+  // right along the free row; ten steps later it stands at column 56.
+  auto head_at = [&](int column) { return game.screen().At(12, column) == U'\u263A'; };
+  if (game.PumpUntil([&] { return head_at(46); }, 3)) {
+    const std::size_t at_start = game.output().size();
+    if (game.PumpUntil([&] { return head_at(56); }, 6)) {
+      std::printf("Ordinary steps: %.1f bytes written per step (goal <= 24: three cells)\n",
+                  static_cast<double>(game.output().size() - at_start) / 10);
+    }
+  }
   const bool ended = game.PumpUntil([&] { return ShowsText(game.screen(), "Play Again?") ||
                                                  ShowsText(game.screen(), "name"); }, 4);
   const double play_time = SecondsNow() - play_start;
