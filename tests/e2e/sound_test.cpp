@@ -143,6 +143,10 @@ class SoundTest : public ::testing::Test {
                 "  file \"" + recording_.string() + "\"\n"
                 "  format \"raw\"\n"
                 "}\n");
+    // Scores out of any short game's reach: wherever the eggs fall, a game ends at the
+    // play-again question and never at a name entry.
+    std::ofstream scores(directory_.path() / "SNAKE.SCR", std::ios::binary);
+    for (int entry = 0; entry < 30; ++entry) scores << "ACE, 999 \r\n";
   }
 
   void WriteConfig(const std::string& text) { std::ofstream(config_) << text; }
