@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/frame_line.h"
 #include "flow/answer.h"
-#include "flow/box_glyphs.h"
+#include "console/box_glyphs.h"
 #include "flow/instructions.h"
 #include "flow/program.h"
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/box_glyphs.h"
 #include "console/console.h"
 #include "console/frame_line.h"
 #include "scores/print_formatted.h"
@@ -10,11 +11,6 @@
 
 namespace tumkins {
 namespace {
-
-constexpr std::uint8_t kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBottomRight = 188;
-constexpr std::uint8_t kHorizontal = 205, kVertical = 186, kTeeRight = 204, kTeeLeft = 185;
-constexpr std::uint8_t kTeeDown = 203, kTeeUp = 202, kCross = 206;
-constexpr std::uint8_t kSingleTeeDown = 209, kSingleTeeUp = 207, kSingleVertical = 179, kBlank = 32;
 
 // The double lines between the levels' columns, and the single lines before the names.
 constexpr int kLevelSeparators[] = {27, 53};

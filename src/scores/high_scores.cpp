@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "console/box_glyphs.h"
 #include "console/console.h"
 #include "console/frame_line.h"
 #include "garden/game_state.h"
@@ -15,10 +16,6 @@ namespace {
 
 // The new game's slot carries this name until the player has typed one.
 constexpr std::string_view kNewGameMark = " ";
-
-constexpr std::uint8_t kTopLeft = 201, kTopRight = 187, kBottomLeft = 200, kBottomRight = 188;
-constexpr std::uint8_t kHorizontal = 205, kVertical = 186, kTeeRight = 204, kTeeLeft = 185;
-constexpr std::uint8_t kTeeDown = 209, kTeeUp = 207, kSingleVertical = 179, kBlank = 32;
 
 void DrawLevelTable() {
   ClearScreen();
@@ -47,9 +44,9 @@ void DrawLevelTable() {
     PrintText(scores.RankList[r].name);
   }
 
-  const std::string tee_down(1, static_cast<char>(kTeeDown));
+  const std::string tee_down(1, static_cast<char>(kSingleTeeDown));
   const std::string single(1, static_cast<char>(kSingleVertical));
-  const std::string tee_up(1, static_cast<char>(kTeeUp));
+  const std::string tee_up(1, static_cast<char>(kSingleTeeUp));
   MoveCursor(7, 28);
   PrintText(tee_down);
   for (int row = 8; row <= 17; ++row) {
