@@ -8,9 +8,17 @@ namespace {
 constexpr long long kTicksPerDay = 0x1800B0;  // the tick count starts again at midnight
 }
 
-float ClockSeconds() {
+double ClockTicks() {
   const double day = console.day_at_anchor + (console.platform->Now() - console.now_at_anchor);
-  long long ticks = static_cast<long long>(std::floor(day * kTicksPerSecond)) % kTicksPerDay;
+  return std::floor(day * kTicksPerSecond);
+}
+
+double TickTime(double ticks) {
+  return console.now_at_anchor + (ticks / kTicksPerSecond - console.day_at_anchor);
+}
+
+float ClockSeconds() {
+  long long ticks = static_cast<long long>(ClockTicks()) % kTicksPerDay;
   if (ticks < 0) ticks += kTicksPerDay;
   const double seconds = static_cast<double>(ticks) / kTicksPerSecond;
   const long long whole = static_cast<long long>(seconds);

@@ -78,6 +78,10 @@ void AwaitTick();
 // --- Clock --------------------------------------------------------------------------
 inline constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
 float ClockSeconds();
+// The clock's ticks since the midnight before the program started (not wrapped at later
+// midnights), and the platform time at which a tick count is reached.
+double ClockTicks();
+double TickTime(double ticks);
 
 // --- Speaker ------------------------------------------------------------------------
 inline constexpr double kTonePeriod = 2048.0 / 1193180.0;

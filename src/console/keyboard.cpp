@@ -1,5 +1,4 @@
 // The key queue between the platform and the game.
-#include <cmath>
 #include <vector>
 
 #include "console/console.h"
@@ -47,18 +46,11 @@ void DiscardKeys() {
 
 namespace {
 
-// The clock's tick count since midnight, unwrapped.
-double TicksNow() {
-  return std::floor((console.day_at_anchor + (console.platform->Now() - console.now_at_anchor)) *
-                    kTicksPerSecond);
-}
-
 // One sleep until a key arrives or the next tick of the clock.
 void AwaitNextTickOrKey() {
   PresentScreen();
   // Just past the boundary, so that the clock read after waking has surely moved on.
-  const double next_tick_day = (TicksNow() + 1) / kTicksPerSecond;
-  CollectKeys(console.now_at_anchor + (next_tick_day - console.day_at_anchor) + 1e-7);
+  CollectKeys(TickTime(ClockTicks() + 1) + 1e-7);
 }
 
 }  // namespace
@@ -70,9 +62,9 @@ void AwaitKeyOrTick() {
 
 void AwaitTick() {
   // A key arriving wakes the wait early; it is queued and the wait goes on to the tick.
-  const double start = TicksNow();
+  const double start = ClockTicks();
   do AwaitNextTickOrKey();
-  while (TicksNow() == start);
+  while (ClockTicks() == start);
 }
 
 }  // namespace tumkins
