@@ -14,14 +14,12 @@ namespace tumkins {
 enum ErrorNumber : int {
   kIllegalFunctionCall = 5,
   kOverflow = 6,
-  kFileNotFound = 53,
   kDeviceIOError = 57,
   kDiskFull = 61,
   kInputPastEndOfFile = 62,
   kPermissionDenied = 70,
   kDiskNotReady = 71,
   kPathFileAccessError = 75,
-  kPathNotFound = 76,
 };
 
 // The message the report shows for an error; "Unprintable error" for one that has none.

@@ -38,7 +38,6 @@ void VirtualPlatform::DiscardKeys() {
 
 void VirtualPlatform::Present(const Screen& screen) {
   presented_ = screen;
-  ++presents_;
 }
 
 void VirtualPlatform::StartTone(int frequency, double start, double length) {

@@ -47,7 +47,6 @@ class VirtualPlatform : public Platform {
 
   const std::vector<ToneRecord>& tones() const { return tones_; }
   const Screen& presented() const { return presented_; }
-  int presents() const { return presents_; }
   int silences() const { return silences_; }
   // Scripted keys not yet delivered.
   size_t keys_left() const { return script_.size(); }
@@ -64,7 +63,6 @@ class VirtualPlatform : public Platform {
   std::deque<ScriptedKey> script_;  // in order of arrival
   std::vector<ToneRecord> tones_;
   Screen presented_;
-  int presents_ = 0;
   int silences_ = 0;
 };
 
