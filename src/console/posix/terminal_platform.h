@@ -10,7 +10,7 @@
 #include "console/key_decoder.h"
 #include "console/platform.h"
 #include "console/renderer.h"
-#include "console/terminal_mode.h"
+#include "console/posix/terminal_mode.h"
 #include "console/tone_output.h"
 
 namespace tumkins {

@@ -1,4 +1,4 @@
-#include "console/alsa_device.h"
+#include "console/posix/alsa_device.h"
 
 #include <bit>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "console/alsa_output.h"
+#include "console/posix/alsa_output.h"
 
 #ifdef __linux__
 
@@ -11,7 +11,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#include "console/tone_player.h"
+#include "console/posix/tone_player.h"
 
 namespace tumkins {
 namespace {

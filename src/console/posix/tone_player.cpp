@@ -1,4 +1,4 @@
-#include "console/tone_player.h"
+#include "console/posix/tone_player.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -10,7 +10,7 @@
 #include <span>
 #include <vector>
 
-#include "console/alsa_device.h"
+#include "console/posix/alsa_device.h"
 #include "console/square_wave.h"
 #include "console/tone_track.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "console/alsa_output.h"
+#include "console/posix/alsa_output.h"
 
 namespace tumkins {
 namespace {

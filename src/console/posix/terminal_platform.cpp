@@ -1,4 +1,4 @@
-#include "console/terminal_platform.h"
+#include "console/posix/terminal_platform.h"
 
 #include <langinfo.h>
 #include <poll.h>
