@@ -55,18 +55,31 @@ TEST(Clock, StartsAgainFromZeroAtMidnight) {
   EXPECT_LT(ClockSeconds(), 1.0f);
 }
 
-TEST(Clock, AwaitKeyOrTickWakesAtTheNextTick) {
+TEST(Clock, AwaitKeyOrClockWakesAtTheTickOrAKey) {
   VirtualPlatform platform(100.0);
   testing::StartFresh(platform);
-  const float before = ClockSeconds();
-  AwaitKeyOrTick();
-  EXPECT_GT(ClockSeconds(), before);
-  EXPECT_LE(platform.Now(), kTick + 1e-6);
+  const double later = ClockTicks() + 5;
+  AwaitKeyOrClock(later);
+  EXPECT_EQ(ClockTicks(), later);
+  EXPECT_EQ(platform.waits(), 1);
   platform.TypeAt(platform.Now() + 0.01, "x");  // a key ends the wait before the tick
   const double woke_from = platform.Now();
-  AwaitKeyOrTick();
+  AwaitKeyOrClock(ClockTicks() + 5);
   EXPECT_NEAR(platform.Now() - woke_from, 0.01, 1e-9);
+  AwaitKeyOrClock(ClockTicks() + 5);  // a key is waiting: no sleep
+  EXPECT_EQ(platform.waits(), 2);
   EXPECT_EQ(PollKey(), "x");
+}
+
+TEST(Clock, AwaitClockQueuesTheKeysThatComeAndSleepsOnToTheTick) {
+  VirtualPlatform platform(100.0);
+  testing::StartFresh(platform);
+  const double later = ClockTicks() + 5;
+  platform.TypeAt(0.1, "a");
+  AwaitClock(later);
+  EXPECT_EQ(ClockTicks(), later);
+  EXPECT_EQ(platform.waits(), 2);  // once to the key, once on to the tick
+  EXPECT_EQ(PollKey(), "a");
 }
 
 TEST(Tones, EachWaitsForTheOneBefore) {

@@ -40,6 +40,21 @@ TEST(StepTime, EndsAtTheFirstTickThatReachesTheDelay) {
   }
 }
 
+TEST(StepTime, SleepsOnceToItsEndAndOnceMoreForAKey) {
+  for (int speed : {4, 10, 15}) {
+    VirtualPlatform quiet(43200.0 + 0.02 * speed);
+    std::int16_t code;
+    TimedStep(quiet, speed, code);
+    EXPECT_EQ(quiet.waits(), 1) << "woken before the step's end at speed " << speed;
+
+    VirtualPlatform steered(43200.0 + 0.02 * speed);
+    steered.TypeSpecialAt(0.03, 72);
+    TimedStep(steered, speed, code);
+    EXPECT_EQ(code, 72);
+    EXPECT_EQ(steered.waits(), 2) << speed;
+  }
+}
+
 TEST(StepTime, AStepOverMidnightLastsItsDelay) {
   VirtualPlatform platform(86400.0 - 0.3);
   std::int16_t code;

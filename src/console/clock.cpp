@@ -17,8 +17,10 @@ double TickTime(double ticks) {
   return console.now_at_anchor + (ticks / kTicksPerSecond - console.day_at_anchor);
 }
 
-float ClockSeconds() {
-  long long ticks = static_cast<long long>(ClockTicks()) % kTicksPerDay;
+float ClockSeconds() { return ClockSecondsAt(ClockTicks()); }
+
+float ClockSecondsAt(double tick_count) {
+  long long ticks = static_cast<long long>(tick_count) % kTicksPerDay;
   if (ticks < 0) ticks += kTicksPerDay;
   const double seconds = static_cast<double>(ticks) / kTicksPerSecond;
   const long long whole = static_cast<long long>(seconds);

@@ -67,17 +67,19 @@ void DiscardKeys();  // the keyboard's waiting keys are dropped
 // keys that came. The one blocking wait beneath every wait of the game.
 void CollectKeys(double deadline);
 
-// Sleeps until a key is waiting or the clock has moved on by a tick: the game's timed
-// loops call this between readings, so they see every change without spinning.
-void AwaitKeyOrTick();
+// Sleeps until a key is waiting or the clock's tick count reaches `ticks`: a timed loop
+// knows when its time is over and sleeps once until then, waking early only for a key.
+void AwaitKeyOrClock(double ticks);
 
-// Sleeps until the clock has moved on by a tick, queueing any keys that come meanwhile:
-// for waits that must leave waiting keys for later (the rest of a game step).
-void AwaitTick();
+// Sleeps until the clock's tick count reaches `ticks`, queueing any keys that come
+// meanwhile: for waits that must leave waiting keys for later (the rest of a game step).
+void AwaitClock(double ticks);
 
 // --- Clock --------------------------------------------------------------------------
 inline constexpr double kTicksPerSecond = 1193180.0 / 65536.0;
 float ClockSeconds();
+// What ClockSeconds reads while the clock stands at the tick count `ticks`.
+float ClockSecondsAt(double ticks);
 // The clock's ticks since the midnight before the program started (not wrapped at later
 // midnights), and the platform time at which a tick count is reached.
 double ClockTicks();

@@ -46,25 +46,24 @@ void DiscardKeys() {
 
 namespace {
 
-// One sleep until a key arrives or the next tick of the clock.
-void AwaitNextTickOrKey() {
-  PresentScreen();
-  // Just past the boundary, so that the clock read after waking has surely moved on.
-  CollectKeys(TickTime(ClockTicks() + 1) + 1e-7);
-}
+// Platform time just past the moment the clock reaches `ticks`, so that the clock read
+// after waking has surely got there.
+double TimeOfTicks(double ticks) { return TickTime(ticks) + 1e-7; }
 
 }  // namespace
 
-void AwaitKeyOrTick() {
-  if (!console.keys.empty()) return;
-  AwaitNextTickOrKey();
+void AwaitKeyOrClock(double ticks) {
+  if (!console.keys.empty() || ClockTicks() >= ticks) return;
+  PresentScreen();
+  CollectKeys(TimeOfTicks(ticks));
 }
 
-void AwaitTick() {
-  // A key arriving wakes the wait early; it is queued and the wait goes on to the tick.
-  const double start = ClockTicks();
-  do AwaitNextTickOrKey();
-  while (ClockTicks() == start);
+void AwaitClock(double ticks) {
+  // A key arriving wakes the wait early; it is queued and the wait goes on.
+  while (ClockTicks() < ticks) {
+    PresentScreen();
+    CollectKeys(TimeOfTicks(ticks));
+  }
 }
 
 }  // namespace tumkins

@@ -20,6 +20,7 @@ void VirtualPlatform::TypeSpecialAt(double at, int scan) {
 }
 
 void VirtualPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
+  if (deadline > now_) ++waits_;
   if (script_.empty() || script_.front().at > std::max(now_, deadline)) {
     if (deadline >= kNoDeadline) throw ScriptExhausted();
     now_ = std::max(now_, deadline);

@@ -48,6 +48,8 @@ class VirtualPlatform : public Platform {
   const std::vector<ToneRecord>& tones() const { return tones_; }
   const Screen& presented() const { return presented_; }
   int silences() const { return silences_; }
+  // How many times the game has slept in WaitForKeys.
+  int waits() const { return waits_; }
   // Scripted keys not yet delivered.
   size_t keys_left() const { return script_.size(); }
   // Moves virtual time on without a wait of the game (for clock tests).
@@ -64,6 +66,7 @@ class VirtualPlatform : public Platform {
   std::vector<ToneRecord> tones_;
   Screen presented_;
   int silences_ = 0;
+  int waits_ = 0;
 };
 
 }  // namespace tumkins

@@ -13,13 +13,24 @@ namespace {
 constexpr char kEscape = 27;
 constexpr float kSecondsPerDay = 86400.0f;
 
-// Time since `t0` on the clock. The clock starts again from 0 at midnight, so a negative
-// difference means midnight has passed: a day is added and a step over midnight lasts
-// its delay like any other.
-float SecondsSince(float t0) {
-  float elapsed = ClockSeconds() - t0;
+// Time from the reading `t0` to the reading `t` of the clock. The clock starts again from
+// 0 at midnight, so a negative difference means midnight has passed: a day is added and
+// a step over midnight lasts its delay like any other.
+float SecondsBetween(float t0, float t) {
+  float elapsed = t - t0;
   if (elapsed < 0) elapsed += kSecondsPerDay;
   return elapsed;
+}
+
+float SecondsSince(float t0) { return SecondsBetween(t0, ClockSeconds()); }
+
+// The clock's tick count at which the step's time is over: the first tick whose reading
+// lies `delay` or more after `t0`. Known as the step starts, so the step sleeps once
+// until then instead of waking at every tick to look.
+double EndOfStep(float t0, float delay) {
+  double ticks = ClockTicks();
+  while (SecondsBetween(t0, ClockSecondsAt(ticks)) < delay) ++ticks;
+  return ticks;
 }
 
 [[noreturn]] void QuitGame() {
@@ -32,20 +43,21 @@ float SecondsSince(float t0) {
 std::int16_t ReadKeyTimed() {
   const float t0 = ClockSeconds();
   const float delay = StepDelay(game.Speed);
+  const double end = EndOfStep(t0, delay);
 
   // Watch for a key until one comes or the time is over. Between readings the wait
-  // sleeps until a key or the next tick, so nothing is missed and nothing spins.
+  // sleeps until a key or the step's end, so nothing is missed and nothing spins.
   KeyText key;  // at most one character
   for (;;) {
     const KeyText text = PollKey();
     if (!text.empty()) key = text.substr(text.size() - 1);
     if (!key.empty() || SecondsSince(t0) >= delay) break;
-    AwaitKeyOrTick();
+    AwaitKeyOrClock(end);
   }
   if (key == KeyText(1, kEscape)) QuitGame();
 
   // The rest of the step; keys typed meanwhile stay queued for the following steps.
-  while (SecondsSince(t0) < delay) AwaitTick();
+  while (SecondsSince(t0) < delay) AwaitClock(end);
 
   if (key.empty()) return 0;
   constexpr std::string_view kKeypad = "8246", kArrows = "HPKM";
