@@ -40,11 +40,15 @@ class Autopilot : public VirtualPlatform {
     VirtualPlatform::WaitForKeys(deadline, keys);
   }
 
-  // Step tones lie between 48 and 180 Hz; the egg and game-over tones do not.
-  int StepsMade() const {
-    return static_cast<int>(std::count_if(tones().begin(), tones().end(), [](const ToneRecord& t) {
-      return t.frequency >= 48 && t.frequency <= 180;
-    }));
+  // Step tones lie between 48 and 180 Hz; the egg and game-over tones do not. Counted
+  // from where the last count stopped: counting the whole log at every wait would cost
+  // more than the steps themselves.
+  int StepsMade() {
+    for (; counted_ < tones().size(); ++counted_) {
+      const int frequency = tones()[counted_].frequency;
+      if (frequency >= 48 && frequency <= 180) ++steps_;
+    }
+    return steps_;
   }
 
  private:
@@ -55,6 +59,8 @@ class Autopilot : public VirtualPlatform {
     return 77;                          // down, then right
   }
   int steered_at_ = -1;
+  size_t counted_ = 0;
+  int steps_ = 0;
 };
 
 struct Run {
