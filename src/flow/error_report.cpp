@@ -28,8 +28,9 @@ std::string ErrorReportLine(const RunTimeError& error) {
   return line;
 }
 
+// Neither part of the report silences the speaker: the tones sound on (the game-over
+// pair, when the score file turns out damaged) until EndProgram after the key.
 void ReportRunTimeError(const RunTimeError& error) {
-  StopTones();
   LineEnd();
   Write(ErrorReportLine(error));
   LineEnd();
@@ -37,7 +38,6 @@ void ReportRunTimeError(const RunTimeError& error) {
 }
 
 void FinishErrorReport() {
-  StopTones();
   LineEnd();
   Write("Hit any key to return to system");
   PresentScreen();
