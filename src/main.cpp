@@ -1,14 +1,22 @@
-// Takes the machine's console, runs the program on it and turns the program's end into
-// the exit status.
+// Answers --help and --version, or takes the machine's console, runs the program on it and
+// turns the program's end into the exit status.
 #include <cstdio>
 #include <exception>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "console/open_platform.h"
+#include "flow/command_line.h"
 #include "flow/program.h"
 
-int main() {
-  // No command line, no configuration: the arguments are not looked at.
+int main(int argc, char* argv[]) {
+  // Answered before the console is taken, so that they work without a terminal.
+  const tumkins::CommandLine command_line =
+      tumkins::ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));
+  if (command_line.request != tumkins::CommandLineRequest::kPlay) {
+    return tumkins::AnswerCommandLine(command_line, stdout, stderr);
+  }
   try {
     std::unique_ptr<tumkins::Platform> platform = tumkins::OpenPlatform();
     return tumkins::RunToEnd(*platform);

@@ -1,0 +1,66 @@
+#include "flow/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tumkins {
+namespace {
+
+using Request = CommandLineRequest;
+
+struct Case {
+  std::vector<std::string_view> arguments;
+  Request request;
+  std::string error;
+};
+
+TEST(CommandLine, ReadsEachArgumentList) {
+  const std::vector<Case> cases = {
+      {{}, Request::kPlay, ""},
+      {{"--"}, Request::kPlay, ""},
+      {{"-h"}, Request::kHelp, ""},
+      {{"--help"}, Request::kHelp, ""},
+      {{"-V"}, Request::kVersion, ""},
+      {{"--version"}, Request::kVersion, ""},
+      {{"-V", "-h"}, Request::kHelp, ""},
+      {{"--help", "--help"}, Request::kHelp, ""},
+      {{"--level"}, Request::kUsageError, "unrecognized option '--level'"},
+      {{"--help=keys"}, Request::kUsageError, "unrecognized option '--help=keys'"},
+      {{"-v"}, Request::kUsageError, "invalid option '-v'"},
+      {{"-hV"}, Request::kUsageError, "invalid option '-hV'"},
+      {{"game"}, Request::kUsageError, "unexpected argument 'game'"},
+      {{"-"}, Request::kUsageError, "unexpected argument '-'"},
+      {{""}, Request::kUsageError, "unexpected argument ''"},
+      // One wrong argument spoils the line, wherever it stands.
+      {{"--help", "x"}, Request::kUsageError, "unexpected argument 'x'"},
+      {{"-x", "--version"}, Request::kUsageError, "invalid option '-x'"},
+      {{"--", "-h"}, Request::kUsageError, "unexpected argument '-h'"},
+      // What was typed is echoed, but never as bytes that could steer the terminal.
+      {{"--\x1b]0;owned\a"}, Request::kUsageError, "unrecognized option '--\\x1b]0;owned\\x07'"},
+      {{"\xc3\xa9\x7f\\"}, Request::kUsageError, "unexpected argument '\\xc3\\xa9\\x7f\\x5c'"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (std::string_view argument : c.arguments) shown += " [" + std::string(argument) + "]";
+    const CommandLine parsed = ParseCommandLine(c.arguments);
+    EXPECT_EQ(parsed.request, c.request) << shown;
+    EXPECT_EQ(parsed.error, c.error) << shown;
+  }
+}
+
+TEST(CommandLine, HelpFitsTheTerminalTheGameNeeds) {
+  const std::string help = HelpText();
+  std::size_t start = 0;
+  while (start < help.size()) {
+    const std::size_t end = help.find('\n', start);
+    ASSERT_NE(end, std::string::npos) << "the help ends with a line end";
+    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+    start = end + 1;
+  }
+}
+
+}  // namespace
+}  // namespace tumkins
