@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "console/run_time_error.h"
+#include "scores/score_bytes.h"
 #include "scores/score_file.h"
 #include "scores/score_number.h"
 #include "scores/score_state.h"
@@ -68,19 +70,37 @@ struct ReadCase {
   int error = 0;
 };
 
+// The bytes handed over a few at a time, as a file may give them.
+class DribbledBytes final : public ScoreBytes {
+ public:
+  DribbledBytes(std::string_view data, std::size_t piece) : data_(data), piece_(piece) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    std::size_t count = data_.copy(buffer, std::min(size, piece_));
+    data_.remove_prefix(count);
+    return count;
+  }
+
+ private:
+  std::string_view data_;
+  std::size_t piece_;
+};
+
 class ScoreReaderTest : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ScoreReaderTest, ReadsEntriesOrRaises) {
   const ReadCase& c = GetParam();
-  ScoreTable table = MarkedTable();
-  int error = ErrorOf([&] { ReadScoreData(c.data, table); });
-  EXPECT_EQ(error, c.error);
-  if (c.error != 0) return;
-  const ScoreTable marked = MarkedTable();
-  for (int k = 1; k <= 30; ++k) {
-    const ScoreEntry& want = k <= static_cast<int>(c.entries.size()) ? c.entries[k - 1] : marked[k];
-    EXPECT_EQ(table[k].name, want.name) << "entry " << k;
-    EXPECT_EQ(table[k].score, want.score) << "entry " << k;
+  for (std::size_t piece : {c.data.size() + 1, std::size_t{1}, std::size_t{3}}) {
+    ScoreTable table = MarkedTable();
+    DribbledBytes bytes(c.data, piece);
+    int error = ErrorOf([&] { ReadScoreData(bytes, table); });
+    EXPECT_EQ(error, c.error) << "pieces of " << piece;
+    if (c.error != 0) continue;
+    const ScoreTable marked = MarkedTable();
+    for (int k = 1; k <= 30; ++k) {
+      const ScoreEntry& want = k <= static_cast<int>(c.entries.size()) ? c.entries[k - 1] : marked[k];
+      EXPECT_EQ(table[k].name, want.name) << "entry " << k << ", pieces of " << piece;
+      EXPECT_EQ(table[k].score, want.score) << "entry " << k << ", pieces of " << piece;
+    }
   }
 }
 
@@ -114,8 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
         // LF alone is dropped, not a line end: the score item runs on into the next line.
         ReadCase{"lf_only_lines_run_together", "A,1\nB,2\n", {}, kInputPastEndOfFile},
         ReadCase{"empty_score_items", "A,,B,\r\n", {{"A", 0}, {"B", 0}}},
-        ReadCase{"hex_and_octal", "A,&H1F\r\nB,&HFFFF\r\nC,&O17\r\nD,&17\r\nE,&h8000",
-                 {{"A", 31}, {"B", -1}, {"C", 15}, {"D", 15}, {"E", -32768}}},
+        ReadCase{"hex_and_octal", "A,&H1F\r\nB,&H7FFF\r\nC,&O17\r\nD,&17\r\n",
+                 {{"A", 31}, {"B", 32767}, {"C", 15}, {"D", 15}}},
+        ReadCase{"hex_beyond_the_range", "A,&H1F\r\nB,&HFFFF\r\n", {}, kOverflow},
+        ReadCase{"items_kept_to_4096_characters",
+                 std::string(5000, 'N') + ", 12 \r\n\"" + std::string(5000, 'Q') + "\",7",
+                 {{std::string(4096, 'N'), 12}, {std::string(4096, 'Q'), 7}}},
         ReadCase{"exponents", "A,1E2\r\nB,2.5D1\r\nC,-1.5e+1\r\nD,1e-400",
                  {{"A", 100}, {"B", 25}, {"C", -15}, {"D", 0}}},
         ReadCase{"thirty_records_then_more", Lines(30) + "EXTRA, 9 \r\n\r\n  ",
@@ -149,9 +173,11 @@ TEST(ConvertScoreTest, FormsRoundingAndRange) {
       {"12.000000000000000000000000000000000000000001", 12},
       {"2.500000000000000000000000000000000000000001", 3},
       {"123456789012345678901234567890", 0, true},
-      {"&H7FFF", 32767}, {"&HFFFF", -1}, {"&h0000ffff", -1}, {"&HFG", 15}, {"&H", 0},
-      {"&H10000", 0, true}, {"&HFFFFFFFFFFFFFFFFFFFFFFFF", 0, true},
-      {"&O177777", -1}, {"&o7", 7}, {"&777", 511}, {"&8", 0}, {"&O200000", 0, true},
+      {"&H7FFF", 32767}, {"&h00007fff", 32767}, {"&HFG", 15}, {"&H", 0},
+      {"&H8000", 0, true}, {"&HFFFF", 0, true}, {"&h0000ffff", 0, true}, {"&H10000", 0, true},
+      {"&HFFFFFFFFFFFFFFFFFFFFFFFF", 0, true},
+      {"&O77777", 32767}, {"&o7", 7}, {"&777", 511}, {"&8", 0}, {"&O100000", 0, true},
+      {"&O177777", 0, true},
       {"&", 0}, {"&X1", 0}, {"-&H10", 0},
   };
   for (const NumberCase& c : cases) {
@@ -369,17 +395,41 @@ TEST_F(ScoreFileTest, ReadOnlyFileFailsAndStaysUntouched) {
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
 }
 
-TEST_F(ScoreFileTest, ReadOnlyDirectoryFailsAndLeavesTheFile) {
-  const std::string old = "OLD, 1 \r\n";
-  WriteFile("SNAKE.SCR", old);
-  ::chmod("SNAKE.SCR", 0666);
-  ::chmod(dir_.c_str(), 0555);
-  int error = ErrorAsOrdinaryUser([] { SaveScores(DefaultTable()); });
-  ::chmod(dir_.c_str(), 0700);
-  if (error < 0) GTEST_SKIP() << "cannot give up root here to test a permission denial";
-  EXPECT_EQ(error, kPathFileAccessError);
-  EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
-  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+// Where a new file renamed into place would not be the same file (a shared directory
+// the player cannot write, another hard link, another owner), the file is rewritten in
+// place: same inode, owner and links, nothing left beside it.
+TEST_F(ScoreFileTest, SaveRewritesInPlaceWhereARenameWouldChangeTheFile) {
+  struct Case {
+    const char* label;
+    std::function<void()> arrange;
+    bool as_ordinary_user;
+  };
+  const Case cases[] = {
+      {"directory_not_writable", [&] { ::chmod(dir_.c_str(), 0555); }, true},
+      {"other_hard_link", [] { fs::create_hard_link("SNAKE.SCR", "LINKED"); }, false},
+      {"other_owner", [] { [[maybe_unused]] int r = ::chown("SNAKE.SCR", 65534, 65534); }, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile("SNAKE.SCR", "OLD, 1 \r\n");
+    ::chmod("SNAKE.SCR", 0666);
+    c.arrange();
+    struct stat before {};
+    ::stat("SNAKE.SCR", &before);
+    int error = c.as_ordinary_user ? ErrorAsOrdinaryUser([] { SaveScores(DefaultTable()); })
+                                   : ErrorOf([] { SaveScores(DefaultTable()); });
+    ::chmod(dir_.c_str(), 0700);
+    if (error < 0) GTEST_SKIP() << "cannot give up root here to test a permission denial";
+    EXPECT_EQ(error, 0) << c.label;
+    struct stat after {};
+    ::stat("SNAKE.SCR", &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.label;
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.label;
+    EXPECT_EQ(after.st_nlink, before.st_nlink) << c.label;
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(DefaultTable())) << c.label;
+    fs::remove("LINKED");
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"}) << c.label;
+    fs::remove("SNAKE.SCR");
+  }
 }
 
 TEST_F(ScoreFileTest, UnreadableFileCountsAsMissing) {

@@ -1,13 +1,12 @@
 #include "scores/high_scores.h"
 
-#include <utility>
-
 #include "console/box_glyphs.h"
 #include "console/console.h"
 #include "console/frame_line.h"
 #include "garden/game_state.h"
 #include "scores/name_entry.h"
 #include "scores/print_formatted.h"
+#include "scores/ranking.h"
 #include "scores/score_file.h"
 #include "scores/score_state.h"
 
@@ -63,34 +62,20 @@ void UpdateHighScores() {
   ScoreTable& table = scores.rank_table;
   auto& slots = scores.RankList;
   LoadScores(table);
+  const ScoreTable loaded = table;
   slots[11] = ScoreEntry{std::string(kNewGameMark), game.EggsEaten};
   const int base = 10 * game.Level;
   for (int r = 1; r <= 10; ++r) slots[r] = table[base + r];
-
-  // Only a strictly smaller score moves down, so an older entry stays above a new game
-  // with the same score. The new game's slot is followed by its place rather than found
-  // again by its mark: a name of one space read from the file (in quotes) would
-  // otherwise pass for it.
-  int new_game = 11;
-  for (int pass = 1; pass <= 11; ++pass) {
-    for (int r = 1; r <= 10; ++r) {
-      if (slots[r].score < slots[r + 1].score) {
-        std::swap(slots[r], slots[r + 1]);
-        if (new_game == r + 1) {
-          new_game = r;
-        } else if (new_game == r) {
-          new_game = r + 1;
-        }
-      }
-    }
-  }
+  const int new_game = RankNewGame(slots);
   if (new_game == 11) return;  // not above the level's tenth score
 
   for (int r = 1; r <= 10; ++r) table[base + r] = slots[r];
   DrawLevelTable();
   const std::string name = TakeName(new_game + 7, 30);
   table[base + new_game] = ScoreEntry{name, game.EggsEaten};
-  SaveScores(table);
+  // Another game may have saved while this player typed: the entry is ranked again into
+  // the file as it is then, which for an unchanged file gives this very table.
+  table = SaveNewEntry(loaded, game.Level, table[base + new_game]);
 }
 
 }  // namespace tumkins

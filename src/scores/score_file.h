@@ -14,18 +14,23 @@ namespace tumkins {
 inline constexpr const char* kScoreFileName = "SNAKE.SCR";
 
 // Fills `table` from SNAKE.SCR. When the file cannot be opened for reading (missing,
-// unreadable, a directory, not a regular file) every entry becomes "TUMKINS THE SNAKE"
-// with score 0 and scores.ScoreFileMissing is 1; nothing is created and nothing is
-// said. Otherwise ScoreFileMissing is 0 and the records are read as ReadScoreData
-// reads them. Any later failure raises the run-time error for it; a lock that another
-// program holds on the file raises "Permission denied".
+// unreadable, not a regular file) every entry becomes "TUMKINS THE SNAKE" with score 0
+// and scores.ScoreFileMissing is 1; nothing is created and nothing is said. Otherwise
+// ScoreFileMissing is 0 and the records are read as ReadScoreData reads them. Any later
+// failure raises the run-time error for it; a game that goes on holding the file while
+// it saves raises "Permission denied".
 void LoadScores(ScoreTable& table);
 
-// Replaces SNAKE.SCR with WriteScoreData(table). The new file is written beside it
-// under a temporary name, synced and renamed over it, so the file on disk is always the
-// old one or the new one, whole; it keeps the old file's permission bits. A failure
-// removes the temporary file, leaves the old one untouched and raises the run-time
-// error for it ("Path/File access error" for a read-only file or directory).
+// Replaces SNAKE.SCR with WriteScoreData(table), or creates it. A failure leaves the old
+// file as it was and raises the run-time error for it ("Path/File access error" for a
+// read-only file, or for anything of that name that is not a regular file).
 void SaveScores(const ScoreTable& table);
+
+// Saves a finished game's `entry` of level `level`, given the table as it was loaded
+// before the game was ranked. The file is read again while it is held for the save, and
+// the entry is ranked into it as it is then, so that a game saved meanwhile keeps its
+// entry: the new one may land on another place than the player saw, or drop out. Gives
+// the table that was saved. Fails as SaveScores does.
+ScoreTable SaveNewEntry(const ScoreTable& loaded, int level, const ScoreEntry& entry);
 
 }  // namespace tumkins

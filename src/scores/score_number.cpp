@@ -1,5 +1,6 @@
 #include "scores/score_number.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/run_time_error.h"
@@ -41,20 +42,14 @@ class Characters {
 [[noreturn]] void RaiseOverflow() { RaiseRunTimeError(kOverflow, "ConvertScore"); }
 
 std::int16_t ConvertBased(Characters& chars, int base) {
-  // Anything above 0xFFFF is an overflow however many digits follow; saturating keeps
-  // the arithmetic in range for any run of digits.
+  // Saturating keeps the arithmetic in range for any run of digits.
   std::uint32_t value = 0;
-  bool too_large = false;
   while (!chars.AtEnd() && DigitValue(chars.Peek(), base) >= 0) {
-    value = value * base + DigitValue(chars.Peek(), base);
-    if (value > 0xFFFF) {
-      too_large = true;
-      value = 0xFFFF;
-    }
+    value = std::min<std::uint32_t>(value * base + DigitValue(chars.Peek(), base), 0x10000);
     chars.Skip();
   }
-  if (too_large) RaiseOverflow();
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+  if (value > 32767) RaiseOverflow();
+  return static_cast<std::int16_t>(value);
 }
 
 // Decimal form. The value is kept exactly as significant digits and the position of

@@ -12,12 +12,8 @@ namespace tumkins {
 // hexadecimal digits, "&O" or "&" and a digit with octal digits. The conversion stops at
 // the first character that cannot continue the number; no digits give 0. The value is
 // rounded to the nearest integer, an exact half to the even neighbour, and a result
-// outside -32768..32767 raises "Overflow".
-//
-// Hexadecimal and octal values are 16-bit patterns: up to &HFFFF (&O177777) they are
-// taken as the signed 16-bit number with those bits, so &H7FFF is 32767, &H8000 is
-// -32768 and &HFFFF is -1; a larger value raises "Overflow". A sign only goes with the
-// decimal form: "-&H10" has no digits and gives 0.
+// outside -32768..32767 raises "Overflow": &H7FFF is 32767, &H8000 and &HFFFF are
+// too large. A sign only goes with the decimal form: "-&H10" has no digits and gives 0.
 std::int16_t ConvertScore(std::string_view item);
 
 }  // namespace tumkins

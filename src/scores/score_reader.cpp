@@ -1,6 +1,8 @@
 #include "scores/score_reader.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/run_time_error.h"
 #include "scores/score_number.h"
@@ -10,14 +12,23 @@ namespace {
 
 constexpr char kEndMark = 0x1A;
 
-// The file's bytes as one stream of items. The data ends at its last byte or before a
-// 0x1A byte; the end is looked ahead, and nothing at or behind a 0x1A is ever taken.
+// The longest item kept: what follows in a longer one is read past and dropped, so that
+// no file, however large, takes more than a little memory.
+constexpr std::size_t kLongestItem = 4096;
+
+// The file's bytes as one stream of items, taken from the file a buffer at a time. The
+// data ends at the file's last byte or before a 0x1A byte; the end is looked ahead, and
+// nothing at or behind a 0x1A is ever taken.
 class ItemStream {
  public:
-  explicit ItemStream(std::string_view data) : data_(data.substr(0, data.find(kEndMark))) {}
+  explicit ItemStream(ScoreBytes& source) : source_(source), buffer_(65536) {}
 
-  bool Ended() const { return at_ >= data_.size(); }
-  char Peek() const { return data_[at_]; }
+  bool Ended() {
+    while (at_ >= size_ && !finished_) Refill();
+    return at_ >= size_;
+  }
+  // Only after Ended() has said no.
+  char Peek() const { return buffer_[at_]; }
   void Skip() { ++at_; }
 
   void SkipSpaces() {
@@ -49,22 +60,39 @@ class ItemStream {
       }
       after_dropped_lf = false;
       if (c == ',' || c == '\r' || (space_ends && c == ' ')) break;
-      if (!(drop_nul && c == '\0')) text += c;
+      if (!(drop_nul && c == '\0')) Keep(text, c);
       Skip();
     }
     return text;
   }
 
+  static void Keep(std::string& text, char c) {
+    if (text.size() < kLongestItem) text += c;
+  }
+
  private:
-  std::string_view data_;
+  void Refill() {
+    at_ = 0;
+    size_ = source_.Read(buffer_.data(), buffer_.size());
+    if (size_ == 0) finished_ = true;
+    if (const void* mark = std::memchr(buffer_.data(), kEndMark, size_)) {
+      size_ = static_cast<std::size_t>(static_cast<const char*>(mark) - buffer_.data());
+      finished_ = true;
+    }
+  }
+
+  ScoreBytes& source_;
+  std::vector<char> buffer_;
   std::size_t at_ = 0;
+  std::size_t size_ = 0;
+  bool finished_ = false;
 };
 
 std::string ReadQuotedName(ItemStream& stream) {
   stream.Skip();  // the opening quote
   std::string name;
   while (!stream.Ended() && stream.Peek() != '"') {
-    if (stream.Peek() != '\0') name += stream.Peek();
+    if (stream.Peek() != '\0') ItemStream::Keep(name, stream.Peek());
     stream.Skip();
   }
   if (stream.Ended()) return name;
@@ -118,7 +146,7 @@ std::int16_t ReadScore(ItemStream& stream) {
 
 }  // namespace
 
-void ReadScoreData(std::string_view data, ScoreTable& table) {
+void ReadScoreData(ScoreBytes& data, ScoreTable& table) {
   ItemStream stream(data);
   // The table holds 30 entries; stopping after the 30th record keeps every file that
   // SaveScores writes readable, whatever follows it.
@@ -126,6 +154,11 @@ void ReadScoreData(std::string_view data, ScoreTable& table) {
     table[k].name = ReadName(stream);
     table[k].score = ReadScore(stream);
   }
+}
+
+void ReadScoreData(std::string_view data, ScoreTable& table) {
+  ScoreBytesOf bytes(data);
+  ReadScoreData(bytes, table);
 }
 
 }  // namespace tumkins

@@ -1,0 +1,374 @@
+// SNAKE.SCR as a file of the current directory.
+//
+// A game holds the file with an advisory lock from reading it to the end of its save.
+// A save replaces the file atomically (a temporary file beside it, synced and renamed
+// over it) where that keeps the file's identity, and rewrites it in place where it would
+// not: a directory the player cannot write, a file with other hard links, a file of
+// another owner or group. Since a rename leaves a waiting game holding the old file, a
+// lock only counts once the name is seen to still be that file.
+#include "scores/score_storage.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "console/run_time_error.h"
+#include "scores/score_file.h"
+
+namespace tumkins {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A failure the game has no message for ("Unprintable error").
+constexpr int kUnmappedFileError = 255;
+
+// Temporary files are named .SNAKE.SCR.<process id>.<count>.tmp.
+constexpr std::string_view kTemporaryPrefix = ".SNAKE.SCR.";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+
+int ErrorNumberFor(int error) {
+  switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+    case ELOOP:
+    case ENOENT:  // saving into a current directory that has been removed
+    case ENOTDIR:
+      return kPathFileAccessError;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    case EIO:
+      return kDeviceIOError;
+    case ENXIO:
+    case ENODEV:
+    case ENOMEDIUM:
+      return kDiskNotReady;
+    default:
+      return kUnmappedFileError;
+  }
+}
+
+[[noreturn]] void RaiseFileError(int error, std::string_view operation) {
+  RaiseRunTimeError(ErrorNumberFor(error), operation);
+}
+
+[[noreturn]] void RaiseAccessError(std::string_view operation) {
+  RaiseRunTimeError(kPathFileAccessError, operation);
+}
+
+// An open file descriptor, closed on every way out.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() { Reset(-1); }
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  void Reset(int fd) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
+  }
+  // Closes now and reports the close's failure.
+  void Close(std::string_view operation) {
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0 && errno != EINTR) RaiseFileError(errno, operation);
+  }
+
+ private:
+  int fd_;
+};
+
+// The file's bytes read through its descriptor from the start.
+class DescriptorBytes final : public ScoreBytes {
+ public:
+  DescriptorBytes(int fd, std::string_view operation) : fd_(fd), operation_(operation) {}
+  std::size_t Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      ssize_t got = ::pread(fd_, buffer, size, offset_);
+      if (got >= 0) {
+        offset_ += got;
+        return static_cast<std::size_t>(got);
+      }
+      if (errno != EINTR) RaiseFileError(errno, operation_);
+    }
+  }
+
+ private:
+  int fd_;
+  std::string_view operation_;
+  off_t offset_ = 0;
+};
+
+// Takes an advisory lock on the whole file, waiting until `deadline` for a game that
+// holds it. Open-file-description locks conflict with other programs' locks of either
+// kind and, unlike process locks, are not lost when some other descriptor of the same
+// file is closed. A file system without locks leaves the file unlocked.
+void LockFile(int fd, short type, Clock::time_point deadline, std::string_view operation) {
+  for (;;) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    int result = -1;
+#ifdef F_OFD_SETLK
+    result = ::fcntl(fd, F_OFD_SETLK, &lock);
+    if (result != 0 && errno == EINVAL) result = ::fcntl(fd, F_SETLK, &lock);
+#else
+    result = ::fcntl(fd, F_SETLK, &lock);
+#endif
+    if (result == 0) return;
+    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return;  // ENOLCK, EOPNOTSUPP
+    if (Clock::now() >= deadline) RaiseRunTimeError(kPermissionDenied, operation);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+// Whether `path` still names the file open on `fd`: a game that saved meanwhile has
+// renamed a new file into its place.
+bool StillNamed(int fd, const std::string& path) {
+  struct stat open_file {};
+  struct stat named {};
+  return ::fstat(fd, &open_file) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+void WriteAll(int fd, std::string_view data) {
+  while (!data.empty()) {
+    ssize_t put = ::write(fd, data.data(), data.size());
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      RaiseFileError(errno, "SaveScores write");
+    }
+    data.remove_prefix(static_cast<std::size_t>(put));
+  }
+}
+
+void SyncFile(int fd, std::string_view operation) {
+  // EINVAL: a file system that cannot sync; there is nothing more to do there.
+  if (::fsync(fd) != 0 && errno != EINVAL) RaiseFileError(errno, operation);
+}
+
+void SyncDirectory(const std::string& directory) {
+  Descriptor handle(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (handle.valid()) {
+    SyncFile(handle.get(), "SaveScores sync directory");
+    handle.Close("SaveScores close directory");
+  }
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a save writes: SNAKE.SCR itself, or the file a symbolic link of that name
+// points to, so that saving keeps the link. Empty when there is no such name at all.
+// Anything that is not a regular file, and a link that leads nowhere, is refused.
+std::string SaveTarget() {
+  struct stat info {};
+  if (::lstat(kScoreFileName, &info) != 0) {
+    if (errno == ENOENT) return "";
+    RaiseFileError(errno, "SaveScores stat");
+  }
+  std::string target = kScoreFileName;
+  if (S_ISLNK(info.st_mode)) {
+    char* resolved = ::realpath(kScoreFileName, nullptr);
+    if (!resolved || ::stat(resolved, &info) != 0) {
+      std::free(resolved);
+      RaiseAccessError("SaveScores link");
+    }
+    target = resolved;
+    std::free(resolved);
+  }
+  if (!S_ISREG(info.st_mode)) RaiseAccessError("SaveScores stat");
+  return target;
+}
+
+// A temporary file that is removed unless it has been put in place.
+class TemporaryFile {
+ public:
+  TemporaryFile() = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  // Creates a new, empty file in `directory` under a name no other file has; false (with
+  // errno) when it cannot be made there.
+  bool Create(const std::string& directory) {
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      std::string path = directory + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "." +
+                         std::to_string(++counter) + std::string(kTemporarySuffix);
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+      if (fd >= 0) {
+        file.Reset(fd);
+        path_ = path;
+        return true;
+      }
+      if (errno != EEXIST) return false;
+    }
+    return false;
+  }
+  // The bytes written and synced, and the file closed.
+  void Fill(std::string_view data) {
+    WriteAll(file.get(), data);
+    SyncFile(file.get(), "SaveScores sync");
+    file.Close("SaveScores close");
+  }
+  const std::string& path() const { return path_; }
+  void Placed() { path_.clear(); }
+
+  Descriptor file;
+
+ private:
+  std::string path_;
+};
+
+// Removes the temporary files of saves that were cut short: a process that no longer
+// runs (or this one, which has none while it saves) cannot be writing them.
+void RemoveLeftovers(const std::string& directory) {
+  DIR* listing = ::opendir(directory.c_str());
+  if (!listing) return;
+  const std::string own = std::to_string(::getpid());
+  while (const dirent* entry = ::readdir(listing)) {
+    std::string_view name = entry->d_name;
+    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) continue;
+    std::string_view rest = name.substr(kTemporaryPrefix.size());
+    std::string pid_text(rest.substr(0, rest.find('.')));
+    if (pid_text.empty() || pid_text.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long pid = std::strtol(pid_text.c_str(), nullptr, 10);
+    if (pid_text == own || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
+      ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    }
+  }
+  ::closedir(listing);
+}
+
+// Puts the new bytes into the open file itself. Space for them is taken first, so that
+// a full disk fails before any old byte is overwritten.
+void RewriteInPlace(int fd, std::string_view data) {
+  int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(data.size()));
+  if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) RaiseFileError(reserved, "SaveScores reserve");
+  std::size_t done = 0;
+  while (done < data.size()) {
+    ssize_t put = ::pwrite(fd, data.data() + done, data.size() - done, static_cast<off_t>(done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      RaiseFileError(errno, "SaveScores write");
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0) RaiseFileError(errno, "SaveScores truncate");
+  SyncFile(fd, "SaveScores sync");
+}
+
+// Replaces `target` (open on `fd`, described by `info`) with `data`: by renaming a new
+// file over it where the new file can be what the old one was, or else in place.
+void Replace(int fd, const std::string& target, const struct stat& info, std::string_view data) {
+  const std::string directory = DirectoryOf(target);
+  TemporaryFile temporary;
+  bool keeps_identity = info.st_nlink == 1 && info.st_uid == ::geteuid() && temporary.Create(directory);
+  if (keeps_identity) {
+    struct stat made {};
+    keeps_identity = ::fstat(temporary.file.get(), &made) == 0 &&
+                     (made.st_gid == info.st_gid || ::fchown(temporary.file.get(), -1, info.st_gid) == 0);
+  }
+  if (!keeps_identity) {
+    RewriteInPlace(fd, data);
+    return;
+  }
+  if (::fchmod(temporary.file.get(), info.st_mode & 07777) != 0) RaiseFileError(errno, "SaveScores chmod");
+  temporary.Fill(data);
+  if (::rename(temporary.path().c_str(), target.c_str()) != 0) RaiseFileError(errno, "SaveScores rename");
+  temporary.Placed();
+  SyncDirectory(directory);
+}
+
+// Makes SNAKE.SCR with `data` where there is none. Linking the finished file into place
+// fails when another game has made one meanwhile: then false, and nothing is changed.
+bool CreateFile(std::string_view data) {
+  TemporaryFile temporary;
+  if (!temporary.Create(".")) RaiseFileError(errno, "SaveScores create");
+  temporary.Fill(data);
+  if (::link(temporary.path().c_str(), kScoreFileName) != 0) {
+    if (errno == EEXIST) return false;
+    RaiseFileError(errno, "SaveScores link");
+  }
+  SyncDirectory(".");
+  return true;
+}
+
+}  // namespace
+
+bool ReadScoreFile(const std::function<void(ScoreBytes&)>& read) {
+  const Clock::time_point deadline = Clock::now() + kScoreLockWait;
+  const std::string name = kScoreFileName;
+  for (;;) {
+    // Only a regular file is opened: opening a device or a FIFO may do something.
+    struct stat info {};
+    if (::stat(kScoreFileName, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    Descriptor file(::open(kScoreFileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    LockFile(file.get(), F_RDLCK, deadline, "LoadScores lock");
+    if (!StillNamed(file.get(), name)) continue;
+    DescriptorBytes bytes(file.get(), "LoadScores read");
+    read(bytes);
+    file.Close("LoadScores close");
+    return true;
+  }
+}
+
+void RewriteScoreFile(const std::function<std::string(ScoreBytes* current)>& rewrite) {
+  const Clock::time_point deadline = Clock::now() + kScoreLockWait;
+  for (;;) {
+    const std::string target = SaveTarget();
+    if (target.empty()) {
+      if (CreateFile(rewrite(nullptr))) return;
+      continue;  // another game made it first: rank into that one
+    }
+    // A file that nobody may write stays as it is, even for a user whom the system would
+    // let write it.
+    struct stat info {};
+    if (::stat(target.c_str(), &info) != 0) RaiseFileError(errno, "SaveScores stat");
+    if ((info.st_mode & 0222) == 0) RaiseAccessError("SaveScores open");
+
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
+    Descriptor file(::open(target.c_str(), O_RDWR | kFlags));
+    bool readable = file.valid();
+    if (!readable && errno == EACCES) file.Reset(::open(target.c_str(), O_WRONLY | kFlags));
+    if (!file.valid()) RaiseFileError(errno, "SaveScores open");
+    if (::fstat(file.get(), &info) != 0) RaiseFileError(errno, "SaveScores stat");
+    if (!S_ISREG(info.st_mode)) RaiseAccessError("SaveScores open");
+    LockFile(file.get(), F_WRLCK, deadline, "SaveScores lock");
+    if (!StillNamed(file.get(), target)) continue;
+
+    RemoveLeftovers(DirectoryOf(target));
+    std::string data;
+    if (readable) {
+      DescriptorBytes bytes(file.get(), "SaveScores read");
+      data = rewrite(&bytes);
+    } else {
+      data = rewrite(nullptr);
+    }
+    Replace(file.get(), target, info, data);
+    file.Close("SaveScores close");
+    return;
+  }
+}
+
+}  // namespace tumkins
