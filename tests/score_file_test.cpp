@@ -4,11 +4,14 @@
 #include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -382,17 +385,105 @@ TEST_F(ScoreFileTest, SaveThroughSymbolicLinkKeepsTheLink) {
   EXPECT_EQ(ReadFile("real/scores"), WriteScoreData(DefaultTable()));
 }
 
+// A file that nobody may write stays as it is, for root as for anyone: root writes it
+// only after making it writable on purpose.
 TEST_F(ScoreFileTest, ReadOnlyFileFailsAndStaysUntouched) {
   const std::string old = "OLD, 1 \r\n";
-  WriteFile("SNAKE.SCR", old);
-  ::chmod("SNAKE.SCR", 0444);
-  ::chmod(dir_.c_str(), 0777);  // the directory stays writable: only the file refuses
-  int error = ErrorAsOrdinaryUser([] { SaveScores(DefaultTable()); });
-  if (error < 0) GTEST_SKIP() << "cannot give up root here to test a permission denial";
-  EXPECT_EQ(error, kPathFileAccessError);
-  EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
-  EXPECT_EQ(ModeOf("SNAKE.SCR"), 0444u);
-  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+  for (bool ordinary_user : {true, false}) {
+    WriteFile("SNAKE.SCR", old);
+    ::chmod("SNAKE.SCR", 0444);
+    ::chmod(dir_.c_str(), 0777);  // the directory stays writable: only the file refuses
+    int error = ordinary_user ? ErrorAsOrdinaryUser([] { SaveScores(DefaultTable()); })
+                              : ErrorOf([] { SaveScores(DefaultTable()); });
+    if (error < 0) continue;  // root cannot be given up here
+    EXPECT_EQ(error, kPathFileAccessError) << ordinary_user;
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
+    EXPECT_EQ(ModeOf("SNAKE.SCR"), 0444u);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+    fs::remove("SNAKE.SCR");
+  }
+}
+
+// Only a regular file is written or renamed over. A FIFO and a socket stand in for a
+// device: as the name itself, or behind a symbolic link, as a dangling link too.
+TEST_F(ScoreFileTest, AnythingButARegularFileFailsTheSaveAndStays) {
+  fs::create_directory("other");
+  ASSERT_EQ(::mkfifo("other/fifo", 0666), 0);
+  int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "other/socket");
+  ASSERT_EQ(::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    const char* label;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"fifo", [] { ::mkfifo("SNAKE.SCR", 0666); }},
+      {"link_to_fifo", [] { fs::create_symlink("other/fifo", "SNAKE.SCR"); }},
+      {"link_to_socket", [] { fs::create_symlink("other/socket", "SNAKE.SCR"); }},
+      {"link_to_directory", [] { fs::create_directory_symlink("other", "SNAKE.SCR"); }},
+      {"dangling_link", [] { fs::create_symlink("other/nothing", "SNAKE.SCR"); }},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    const auto status_before = fs::symlink_status("SNAKE.SCR").type();
+    ScoreTable table = MarkedTable();
+    EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), 0) << c.label;
+    EXPECT_EQ(scores.ScoreFileMissing, 1) << c.label;
+    EXPECT_EQ(ErrorOf([] { SaveScores(DefaultTable()); }), kPathFileAccessError) << c.label;
+    EXPECT_EQ(fs::symlink_status("SNAKE.SCR").type(), status_before) << c.label;
+    EXPECT_EQ(fs::status("other/fifo").type(), fs::file_type::fifo) << c.label;
+    EXPECT_EQ(fs::status("other/socket").type(), fs::file_type::socket) << c.label;
+    EXPECT_FALSE(fs::exists("other/nothing")) << c.label;
+    auto names = DirectoryNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SNAKE.SCR", "other"})) << c.label;
+    fs::remove("SNAKE.SCR");
+  }
+  ::close(socket_fd);
+}
+
+// A save that was cut short between making its temporary file and renaming it leaves
+// that file behind; the next save removes it, but never one of a game still running.
+TEST_F(ScoreFileTest, SaveRemovesTemporaryFilesOfSavesCutShort) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string left = ".SNAKE.SCR." + std::to_string(gone) + ".1.tmp";
+  const std::string running = ".SNAKE.SCR." + std::to_string(::getppid()) + ".1.tmp";
+  for (bool file_exists : {false, true}) {
+    WriteFile(left, "HALF");
+    WriteFile(running, "BUSY");
+    SaveScores(DefaultTable());
+    EXPECT_FALSE(fs::exists(left)) << file_exists;
+    EXPECT_TRUE(fs::exists(running)) << file_exists;
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(DefaultTable()));
+  }
+}
+
+// A file of half a gigabyte, held almost wholly as a hole: a name, NUL bytes (which names
+// drop) and its score. Loading it stays within a few megabytes.
+TEST_F(ScoreFileTest, HugeFileLoadsInLittleMemory) {
+  constexpr off_t kSize = off_t{1} << 29;
+  {
+    std::string tail = ", 7 \r\n";
+    int fd = ::open("SNAKE.SCR", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_EQ(::pwrite(fd, "ANN", 3, 0), 3);
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), kSize - off_t(tail.size())), ssize_t(tail.size()));
+    ::close(fd);
+  }
+  pid_t child = ::fork();
+  if (child == 0) {
+    ScoreTable table = MarkedTable();
+    int error = ErrorOf([&] { LoadScores(table); });
+    ::_exit(error == 0 && table[1] == ScoreEntry{"ANN", 7} && table[2] == MarkedTable()[2] ? 0 : 1);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak kilobytes";
 }
 
 // Where a new file renamed into place would not be the same file (a shared directory
@@ -485,6 +576,66 @@ TEST_F(ScoreFileTest, FileLockedByAnotherProgram) {
   ::waitpid(child, nullptr, 0);
   for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
   EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), 0);
+}
+
+// Two games that loaded the same file save one after the other: the second ranks its
+// entry into the file as the first left it, so both entries are kept.
+TEST_F(ScoreFileTest, ASaveRanksIntoTheFileAsItIsNow) {
+  ScoreTable loaded = DefaultTable();
+  loaded[11] = {"OLD", 4};
+  SaveScores(loaded);
+  SaveNewEntry(loaded, 0, {"ALPHA", 5});
+  const ScoreTable saved = SaveNewEntry(loaded, 0, {"BRAVO", 5});
+  ScoreTable back;
+  LoadScores(back);
+  EXPECT_EQ(back[1], (ScoreEntry{"ALPHA", 5}));
+  EXPECT_EQ(back[2], (ScoreEntry{"BRAVO", 5}));  // an equal score ranks below
+  EXPECT_EQ(back[3], (ScoreEntry{"TUMKINS THE SNAKE", 0}));
+  EXPECT_EQ(back[11], (ScoreEntry{"OLD", 4}));
+  for (int k = 1; k <= 30; ++k) EXPECT_EQ(saved[k], back[k]) << k;
+
+  // Ten better games saved meanwhile: the entry drops out, and theirs stay.
+  ScoreTable better = back;
+  for (int k = 21; k <= 30; ++k) better[k] = {"BETTER", 9};
+  SaveScores(better);
+  SaveNewEntry(loaded, 2, {"CHARLIE", 9});
+  EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(better));
+}
+
+// The lock of a game that is saving is waited for, and when that game has renamed a new
+// file into place meanwhile, the save goes into the new file.
+TEST_F(ScoreFileTest, ASaveWaitsForTheGameThatHoldsTheFile) {
+  ScoreTable loaded = DefaultTable();
+  SaveScores(loaded);
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  pid_t child = ::fork();
+  if (child == 0) {
+    int fd = ::open("SNAKE.SCR", O_RDWR);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    char byte = ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+    [[maybe_unused]] ssize_t w = ::write(ready[1], &byte, 1);
+    ::usleep(300000);
+    ScoreTable theirs = DefaultTable();
+    theirs[1] = {"ALPHA", 3};
+    WriteFile("theirs", WriteScoreData(theirs));
+    ::rename("theirs", "SNAKE.SCR");
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y');
+  const int error = ErrorOf([&] { SaveNewEntry(loaded, 0, {"BRAVO", 2}); });
+  ::waitpid(child, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(error, 0);
+  ScoreTable back;
+  LoadScores(back);
+  EXPECT_EQ(back[1], (ScoreEntry{"ALPHA", 3}));
+  EXPECT_EQ(back[2], (ScoreEntry{"BRAVO", 2}));
 }
 
 TEST_F(ScoreFileTest, FailureWhileWritingLeavesTheOldFile) {

@@ -47,30 +47,51 @@ class ItemStream {
 
   // Characters up to the first comma, CR, end of data or (when `space_ends`) space.
   // LF is dropped, and so is a CR that directly follows a dropped LF; when
-  // `drop_nul`, NUL bytes are dropped too. The terminator is left in the stream.
+  // `drop_nul`, NUL bytes are dropped too. The terminator is left in the stream. Each
+  // buffer is gone through in one loop, since an item may be as long as the file.
   std::string TakeUnquoted(bool space_ends, bool drop_nul) {
     std::string text;
     bool after_dropped_lf = false;
     while (!Ended()) {
-      char c = Peek();
-      if (c == '\n' || (c == '\r' && after_dropped_lf)) {
-        after_dropped_lf = c == '\n';
-        Skip();
-        continue;
+      std::size_t i = at_;
+      for (; i < size_; ++i) {
+        char c = buffer_[i];
+        if (c == '\n' || (c == '\r' && after_dropped_lf)) {
+          after_dropped_lf = c == '\n';
+          continue;
+        }
+        after_dropped_lf = false;
+        if (c == ',' || c == '\r' || (space_ends && c == ' ')) break;
+        if (!(drop_nul && c == '\0')) Keep(text, c);
       }
-      after_dropped_lf = false;
-      if (c == ',' || c == '\r' || (space_ends && c == ' ')) break;
-      if (!(drop_nul && c == '\0')) Keep(text, c);
-      Skip();
+      const bool stopped = i < size_;
+      at_ = i;
+      if (stopped) break;
     }
     return text;
   }
 
+  // Characters up to the next double quote or the end of data, NUL bytes dropped. The
+  // quote is left in the stream.
+  std::string TakeQuoted() {
+    std::string text;
+    while (!Ended()) {
+      std::size_t i = at_;
+      for (; i < size_ && buffer_[i] != '"'; ++i) {
+        if (buffer_[i] != '\0') Keep(text, buffer_[i]);
+      }
+      const bool stopped = i < size_;
+      at_ = i;
+      if (stopped) break;
+    }
+    return text;
+  }
+
+ private:
   static void Keep(std::string& text, char c) {
     if (text.size() < kLongestItem) text += c;
   }
 
- private:
   void Refill() {
     at_ = 0;
     size_ = source_.Read(buffer_.data(), buffer_.size());
@@ -90,11 +111,7 @@ class ItemStream {
 
 std::string ReadQuotedName(ItemStream& stream) {
   stream.Skip();  // the opening quote
-  std::string name;
-  while (!stream.Ended() && stream.Peek() != '"') {
-    if (stream.Peek() != '\0') ItemStream::Keep(name, stream.Peek());
-    stream.Skip();
-  }
+  std::string name = stream.TakeQuoted();
   if (stream.Ended()) return name;
   stream.Skip();  // the closing quote
   stream.SkipSpaces();

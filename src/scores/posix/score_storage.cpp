@@ -302,6 +302,7 @@ void Replace(int fd, const std::string& target, const struct stat& info, std::st
 // Makes SNAKE.SCR with `data` where there is none. Linking the finished file into place
 // fails when another game has made one meanwhile: then false, and nothing is changed.
 bool CreateFile(std::string_view data) {
+  RemoveLeftovers(".");
   TemporaryFile temporary;
   if (!temporary.Create(".")) RaiseFileError(errno, "SaveScores create");
   temporary.Fill(data);
