@@ -21,4 +21,6 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # game plays silently.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2)
 
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_generator.cmake)
+
 include(CPack)

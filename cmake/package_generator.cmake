@@ -1,0 +1,5 @@
+# Read by cpack for each generator it runs. A Debian package follows Debian's conventions
+# beyond the plain install: see debian_staging.cmake.
+if(CPACK_GENERATOR STREQUAL "DEB")
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/debian_staging.cmake)
+endif()
