@@ -8,36 +8,17 @@
 #include <utility>
 
 #include "console/glyphs.h"
+#include "console/pc_keys.h"
 
 namespace tumkins {
 namespace {
 
 using key_decoding::Skip;
+using namespace pc_keys;
 
 constexpr char kEsc = '\x1b';
 constexpr char kBell = '\x07';
 constexpr std::size_t kMaxSequence = 64;
-
-// Modifier bits, from xterm's parameter m as m - 1 (meta counts as Alt).
-constexpr int kShift = 1, kAlt = 2, kCtrl = 4, kMeta = 8;
-
-// A special key's PC scan codes, plain and with Shift, Control or Alt held; 0 means the
-// modifier gives the plain code.
-struct PcKey {
-  std::uint8_t plain, shift, ctrl, alt;
-};
-
-constexpr PcKey kUp{72, 0, 141, 0}, kDown{80, 0, 145, 0}, kLeft{75, 0, 115, 0},
-    kRight{77, 0, 116, 0}, kHome{71, 0, 119, 0}, kEnd{79, 0, 117, 0}, kPageUp{73, 0, 132, 0},
-    kPageDown{81, 0, 118, 0}, kInsert{82, 0, 146, 0}, kDelete{83, 0, 147, 0},
-    kBegin{76, 0, 143, 0} /* keypad 5 */, kBackTab{15, 0, 0, 0};
-
-constexpr PcKey FunctionKey(int n) {
-  if (n == 11) return {133, 135, 137, 139};
-  if (n == 12) return {134, 136, 138, 140};
-  const auto at = [n](int f1) { return static_cast<std::uint8_t>(f1 + n - 1); };
-  return {at(59), at(84), at(94), at(104)};
-}
 
 // What a sequence stands for: an ordinary key's character, or a special key and the
 // modifiers the sequence implies (urxvt marks Shift and Control by its final byte).
@@ -117,26 +98,6 @@ constexpr Entry<int> kKittyKeypad[] = {
     {57425, Special(kInsert)}, {57426, Special(kDelete)}, {57427, Special(kBegin)},
 };
 
-// The PC's Alt codes by the byte a terminal sends after ESC: the letters and digits and
-// the US layout's punctuation (shifted or not, as the PC gives one code per key), and
-// Backspace, Enter and Tab (ESC Tab is the Linux console's Shift-Tab).
-constexpr std::array<std::uint8_t, 128> kAltScans = [] {
-  std::array<std::uint8_t, 128> scans{};
-  const auto row = [&scans](std::string_view keys, int first) {
-    for (char c : keys) scans[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(first++);
-  };
-  const auto same = [&scans](std::string_view keys, int scan) {
-    for (char c : keys) scans[static_cast<unsigned char>(c)] = static_cast<std::uint8_t>(scan);
-  };
-  row("qwertyuiop", 16), row("QWERTYUIOP", 16);
-  row("asdfghjkl", 30), row("ASDFGHJKL", 30);
-  row("zxcvbnm", 44), row("ZXCVBNM", 44);
-  row("1234567890", 120), row("!@#$%^&*()", 120);
-  same("-_", 130), same("=+", 131), same("[{", 26), same("]}", 27), same(";:", 39);
-  same("'\"", 40), same("`~", 41), same("\\|", 43), same(",<", 51), same(".>", 52), same("/?", 53);
-  same("\x7f\b", 14), same("\r\n", 28), same("\t", 15);
-  return scans;
-}();
 
 bool InRange(char c, int low, int high) {
   const auto byte = static_cast<unsigned char>(c);
@@ -145,22 +106,9 @@ bool InRange(char c, int low, int high) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-KeyText TextKey(char c) { return KeyText(1, c); }
-
-KeyText SpecialKey(std::uint8_t scan) {
-  KeyText key(2, '\0');
-  key[1] = static_cast<char>(scan);
-  return key;
-}
-
 KeyText Deliver(const KeyMeaning& meaning, int modifiers) {
   if (meaning.text != 0) return TextKey(meaning.text);
-  const PcKey& key = meaning.special;
-  modifiers |= meaning.modifiers;
-  if ((modifiers & kAlt) && key.alt) return SpecialKey(key.alt);
-  if ((modifiers & kCtrl) && key.ctrl) return SpecialKey(key.ctrl);
-  if ((modifiers & kShift) && key.shift) return SpecialKey(key.shift);
-  return SpecialKey(key.plain);
+  return Press(meaning.special, modifiers | meaning.modifiers);
 }
 
 template <typename Key, std::size_t N>

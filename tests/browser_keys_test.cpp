@@ -1,0 +1,93 @@
+// A browser's key presses give the same key texts as the same keys on a terminal.
+#include "console/browser_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/key_decoder.h"
+
+namespace tumkins {
+namespace {
+
+constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
+
+struct SameKey {
+  const char* key;
+  int modifiers;
+  std::string terminal_bytes;  // what xterm sends for that key
+};
+
+// The key decoder's reading of `bytes`, with the quiet time after them passed.
+KeyText Decoded(const std::string& bytes) {
+  KeyDecoder decoder;
+  std::vector<KeyText> keys;
+  decoder.Feed(bytes, keys);
+  decoder.Flush(keys);
+  return keys.size() == 1 ? keys[0] : KeyText("(" + std::to_string(keys.size()) + " keys)");
+}
+
+TEST(BrowserKeys, GiveWhatTheTerminalDecoderGivesForTheSameKey) {
+  const std::vector<SameKey> cases = {
+      {"a", 0, "a"},
+      {"Z", kShift, "Z"},
+      {"8", 0, "8"},
+      {" ", 0, " "},
+      {"\xC3\xA9", 0, "\xC3\xA9"},  // é, code page 437's 130
+      {"Enter", 0, "\r"},
+      {"Backspace", 0, "\x7f"},
+      {"Tab", 0, "\t"},
+      {"Tab", kShift, "\x1b[Z"},
+      {"Escape", 0, "\x1b"},
+      {"c", kCtrl, "\x03"},
+      {"Z", kCtrl | kShift, "\x1a"},
+      {"]", kCtrl, "\x1d"},
+      {"\\", kCtrl, "\x1c"},
+      {"q", kAlt, "\x1bq"},
+      {"1", kAlt, "\x1b" "1"},
+      {"Enter", kAlt, "\x1b\r"},
+      {"ArrowUp", 0, "\x1b[A"},
+      {"ArrowDown", kShift, "\x1b[1;2B"},
+      {"ArrowLeft", kCtrl, "\x1b[1;5D"},
+      {"ArrowRight", kCtrl, "\x1b[1;5C"},
+      {"Home", kCtrl, "\x1b[1;5H"},
+      {"End", 0, "\x1b[F"},
+      {"End", kCtrl, "\x1b[1;5F"},
+      {"PageUp", kCtrl, "\x1b[5;5~"},
+      {"PageDown", 0, "\x1b[6~"},
+      {"Insert", 0, "\x1b[2~"},
+      {"Delete", 0, "\x1b[3~"},
+      {"Clear", 0, "\x1b[E"},
+      {"F1", 0, "\x1bOP"},
+      {"F1", kShift, "\x1b[1;2P"},
+      {"F5", kAlt, "\x1b[15;3~"},
+      {"F10", 0, "\x1b[21~"},
+      {"F11", kCtrl, "\x1b[23;5~"},
+      {"F12", 0, "\x1b[24~"},
+  };
+  for (const SameKey& c : cases) {
+    const KeyText expected = Decoded(c.terminal_bytes);
+    ASSERT_FALSE(expected.empty()) << c.key;
+    EXPECT_EQ(BrowserKey(c.key, c.modifiers), expected) << c.key << " with modifiers " << c.modifiers;
+  }
+}
+
+TEST(BrowserKeys, LeaveToTheBrowserWhatThePcHasNoKeyFor) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"Shift", kShift}, {"Control", kCtrl}, {"Dead", 0},  {"Unidentified", 0}, {"F13", 0},
+      {"\xE2\x82\xAC", 0},   // the euro sign, not in code page 437
+      {"\xE2\x98\xBA", 0},   // the smiley is code 1's glyph: typing it is no control key
+      {" ", kCtrl},          // Control-Space would be code 0, the mark of a special key
+      {"ab", 0}, {"", 0}, {"\xC3", 0},
+  };
+  for (const auto& [key, modifiers] : cases) EXPECT_EQ(BrowserKey(key, modifiers), "") << key;
+}
+
+TEST(BrowserKeys, ControlAndAltTogetherTypeTheCharacterAsAltGrDoes) {
+  EXPECT_EQ(BrowserKey("@", kCtrl | kAlt), "@");
+  EXPECT_EQ(BrowserKey("\\", kCtrl | kAlt), "\\");
+}
+
+}  // namespace
+}  // namespace tumkins
