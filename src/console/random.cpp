@@ -1,6 +1,6 @@
 // The game's own random numbers: a 24-bit linear congruential generator.
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "console/console.h"
 
@@ -13,7 +13,9 @@ float RandomUnit() {
 }
 
 void SeedRandom(double value) {
-  const auto bits = std::bit_cast<std::uint64_t>(value);
+  // memcpy rather than std::bit_cast: the web build's C++ library predates it.
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
   const auto w = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
   console.random_state = (w << 8) | (console.random_state & 0xFF);
 }

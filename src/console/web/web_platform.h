@@ -1,0 +1,46 @@
+// The platform in a web page: the cell buffer as the page's 25 rows of text, keydown
+// events through BrowserKey, performance.now() for time, and tones through WebAudio.
+//
+// The game's blocking waits stay as they are: a wait suspends the program (Asyncify)
+// and the page's event loop runs until a key or the wait's deadline resumes it.
+#pragma once
+
+#include <array>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.h"
+
+namespace tumkins {
+
+class WebPlatform : public Platform {
+ public:
+  // Takes the page's keyboard. Nothing is drawn until the first Present.
+  WebPlatform();
+  // Hands the page back: the last picture stays and the page says the game has ended.
+  ~WebPlatform() override;
+
+  double Now() override;
+  double TimeOfDay() override;
+  void WaitForKeys(double deadline, std::vector<KeyText>& keys) override;
+  void DiscardKeys() override;
+  void Present(const Screen& screen) override;
+  void StartTone(int frequency, double start, double length) override;
+  void Silence() override;
+
+  // A key press the page reports (KeyboardEvent.key and the modifiers, as BrowserKey
+  // takes them). True when the game takes the key, so that the browser does not act on
+  // it as well.
+  bool TakeKey(std::string_view key, int modifiers);
+
+ private:
+  std::deque<KeyText> typed_;  // not yet collected by the game
+  std::array<std::string, kScreenRows> shown_rows_;  // what the page's rows hold, as UTF-8
+  bool shown_ = false;
+  int cursor_row_ = 0, cursor_column_ = 0;
+  bool cursor_visible_ = false, insert_shape_ = false;
+};
+
+}  // namespace tumkins
