@@ -1,0 +1,82 @@
+// Serves the web build's folder on a local port and drives it in headless Chromium.
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const webDir = path.resolve(process.env.TUMKINS_WEB_DIR ?? path.join(here, '../../build-web/web'));
+
+const kTypes = {
+  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.ttf': 'font/ttf',
+};
+
+// A static server of webDir on the first free port of 8130..8139; gives its base URL.
+export async function startServer() {
+  const server = createServer(async (request, response) => {
+    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(webDir, name);
+    if (!file.startsWith(webDir + path.sep)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = await readFile(file);
+      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] ?? 'application/octet-stream' });
+      response.end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  for (let port = 8130; port <= 8139; ++port) {
+    const listening = await new Promise((resolve) => {
+      server.once('error', () => resolve(false));
+      server.listen(port, '127.0.0.1', () => resolve(true));
+    });
+    if (listening) return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
+  }
+  throw new Error('no free port in 8130..8139');
+}
+
+// Headless Chromium with nothing that reaches the network, in a profile of its own.
+export async function launchBrowser() {
+  const profile = mkdtempSync(path.join(tmpdir(), 'tumkins-chromium-'));
+  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync',
+    '--autoplay-policy=user-gesture-required'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: true, args, userDataDir: profile,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// The 25 rows as the page shows them.
+export function screenRows(page) {
+  return page.$$eval('#screen > [data-row]', (rows) => rows.map((row) => row.textContent));
+}
+
+// Waits until row `row` (1..25) holds `text` at 1-based `column`, or all rows satisfy
+// `test`; throws with the screen when it does not come within `timeout` ms.
+export async function waitForScreen(page, test, timeout = 5000) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const rows = await screenRows(page);
+    if (test(rows)) return rows;
+    if (Date.now() > deadline) throw new Error('screen not as awaited:\n' + rows.join('\n'));
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+export const rowHas = (row, column, text) => (rows) =>
+  rows[row - 1].slice(column - 1, column - 1 + [...text].length) === text;

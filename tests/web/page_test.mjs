@@ -1,0 +1,238 @@
+// The web build in headless Chromium: the same screens as the terminal's, the keys, the
+// tones, SNAKE.SCR in the browser's storage, and the end of the program.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+
+import { startServer, launchBrowser, screenRows, waitForScreen, rowHas } from './harness.mjs';
+import {
+  titleRows, instructionsRows, levelRows, defaultHallOfFameRows, gardenRows, asGardenCharacters,
+} from './expected_screens.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Every oscillator the page starts, with its frequency and its start and stop times on
+// the audio clock.
+function recordTones() {
+  window.tonesPlayed = [];
+  const create = AudioContext.prototype.createOscillator;
+  AudioContext.prototype.createOscillator = function () {
+    const oscillator = create.call(this);
+    const record = { frequency: 0, start: null, stop: null };
+    window.tonesPlayed.push(record);
+    const start = oscillator.start.bind(oscillator);
+    const stop = oscillator.stop.bind(oscillator);
+    oscillator.start = (when) => { record.frequency = oscillator.frequency.value; record.start = when; start(when); };
+    oscillator.stop = (when) => { record.stop = when ?? 0; stop(when); };
+    return oscillator;
+  };
+}
+
+// A page of its own (fresh storage), at the title, with `scoreFile` (a string of byte
+// characters) stored as SNAKE.SCR beforehand when given.
+async function openGame(scoreFile) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1000, height: 700 });
+  await page.evaluateOnNewDocument(recordTones);
+  if (scoreFile !== undefined) {
+    await page.evaluateOnNewDocument((bytes) => {
+      if (!sessionStorage.getItem('seeded')) {
+        localStorage.setItem('SNAKE.SCR', bytes);
+        sessionStorage.setItem('seeded', '1');
+      }
+    }, scoreFile);
+  }
+  await page.goto(server.url);
+  await waitForScreen(page, rowHas(18, 19, 'Do you want playing instructions?'));
+  return { page, close: () => context.close() };
+}
+
+function cursorOf(page) {
+  return page.$eval('#cursor', (cursor) => ({
+    visible: !cursor.hidden,
+    row: Number(cursor.style.getPropertyValue('--row')),
+    column: Number(cursor.style.getPropertyValue('--column')),
+    insert: cursor.classList.contains('insert'),
+  }));
+}
+
+const storedScoreFile = (page) => page.evaluate(() => localStorage.getItem('SNAKE.SCR'));
+
+// SNAKE.SCR lines as the game writes them.
+const line = (name, score) => `${name},${score < 0 ? '' : ' '}${score} \r\n`;
+const levelLines = (name, scores) => scores.map((score, i) => line(`${name}${i + 1}`, score)).join('');
+
+const kPlayAgain = rowHas(23, 31, 'Play Again? (Y/N): ');
+const kGardenShown = rowHas(24, 27, 'Eggs Eaten: 0');
+
+// From the title: no instructions, `level`, and the snake turned back into itself.
+async function playLostGame(page, level) {
+  await page.keyboard.press('n');
+  await waitForScreen(page, rowHas(15, 27, 'Enter desired level >'));
+  await page.keyboard.press(level);
+  await waitForScreen(page, kGardenShown);
+  await page.keyboard.press('ArrowLeft');
+}
+
+test('the title, instructions, level and garden screens are the terminal\'s, cell for cell', async () => {
+  const { page, close } = await openGame();
+  try {
+    assert.deepEqual(await screenRows(page), titleRows);
+    assert.equal((await cursorOf(page)).visible, false);
+    await page.keyboard.press('y');
+    assert.deepEqual(await waitForScreen(page, rowHas(21, 28, '<Strike any key to play>')), instructionsRows);
+    await page.keyboard.press('x');
+    assert.deepEqual(await waitForScreen(page, rowHas(9, 30, 'Playing Levels:')), levelRows);
+    assert.equal((await cursorOf(page)).visible, false);
+    await page.keyboard.press('0');
+    // The first step of the slowest level takes most of a second: the picture before it.
+    const garden = (await waitForScreen(page, kGardenShown)).map(asGardenCharacters);
+    const eggs = garden.flatMap((row, r) => [...row].flatMap((c, col) => (c === '*' ? [[r + 1, col + 1]] : [])));
+    assert.equal(eggs.length, 1);
+    const [[eggRow, eggColumn]] = eggs;
+    assert.ok(eggRow >= 2 && eggRow <= 22 && eggColumn >= 22 && eggColumn <= 47, `egg at ${eggRow},${eggColumn}`);
+    garden[eggRow - 1] = garden[eggRow - 1].slice(0, eggColumn - 1) + ' ' + garden[eggRow - 1].slice(eggColumn);
+    assert.deepEqual(garden, gardenRows('0'));
+    assert.equal((await cursorOf(page)).visible, false);
+  } finally {
+    await close();
+  }
+});
+
+test('a game reversed at once ends with 500 Hz and 50 Hz at their lengths, then the hall of fame', async () => {
+  const { page, close } = await openGame();
+  try {
+    await playLostGame(page, '2');
+    await waitForScreen(page, kPlayAgain);
+    assert.deepEqual(await cursorOf(page), { visible: true, row: 23, column: 50, insert: false });
+    const tones = await page.waitForFunction(() => {
+      const last = window.tonesPlayed.slice(-2);
+      return last.length === 2 && last[1].frequency === 50 && last;
+    }, { timeout: 5000 }).then((handle) => handle.jsonValue());
+    const [high, low] = tones;
+    assert.equal(high.frequency, 500);
+    const tick = 33 * 2048 / 1193180;  // one clock tick's tone: 33 periods of the timer
+    assert.ok(Math.abs(high.stop - high.start - 4 * tick) < 0.002, `500 Hz for ${high.stop - high.start} s`);
+    assert.ok(Math.abs(low.stop - low.start - 25 * tick) < 0.002, `50 Hz for ${low.stop - low.start} s`);
+    assert.ok(Math.abs(low.start - high.stop) < 0.01, 'the low tone follows the high one');
+
+    await page.keyboard.press('n');
+    const rows = await waitForScreen(page, rowHas(6, 15, 'E G G   E A T E R'));
+    assert.deepEqual(rows, defaultHallOfFameRows);
+    assert.deepEqual(await cursorOf(page), { visible: true, row: 23, column: 1, insert: false });
+    await page.waitForSelector('#ended:not([hidden])');
+    assert.equal(await storedScoreFile(page), null, 'a game that entered no table saves nothing');
+  } finally {
+    await close();
+  }
+});
+
+test('a name entered into a seeded SNAKE.SCR is saved byte for byte and in the hall of fame after a reload', async () => {
+  const seeded = levelLines('A', [9, 8, 7, 6, 5, 5, 4, 3, 2, 1]) +
+    levelLines('B', [-1, -2, -3, -4, -5, -6, -7, -8, -9, -10]) + levelLines('C', Array(10).fill(3));
+  const { page, close } = await openGame(seeded);
+  try {
+    // No egg, yet better than every entry of level 1: the name goes on row 8.
+    await playLostGame(page, '1');
+    await waitForScreen(page, rowHas(6, 30, 'LEVEL 1  HIGH SCORE'));
+    assert.deepEqual(await cursorOf(page), { visible: true, row: 8, column: 30, insert: false });
+    await page.keyboard.type('  ann lee  ');
+    await page.keyboard.press('Enter');
+    await waitForScreen(page, kPlayAgain);
+    const expected = levelLines('A', [9, 8, 7, 6, 5, 5, 4, 3, 2, 1]) + line('ANN LEE', 0) +
+      levelLines('B', [-1, -2, -3, -4, -5, -6, -7, -8, -9]) + levelLines('C', Array(10).fill(3));
+    assert.equal(await storedScoreFile(page), expected);
+
+    await page.reload();
+    await waitForScreen(page, rowHas(18, 19, 'Do you want playing instructions?'));
+    await playLostGame(page, '0');  // no egg: level 0's table is not entered
+    await waitForScreen(page, kPlayAgain);
+    await page.keyboard.press('n');
+    const rows = await waitForScreen(page, rowHas(6, 15, 'E G G   E A T E R'));
+    assert.equal(rows[9].slice(27, 52), '  0\u2502ANN LEE              ');
+    assert.equal(rows[10].slice(27, 52), ' -1\u2502B1                   ');
+    assert.equal(rows[9].slice(1, 26), '  9\u2502A1                   ');
+  } finally {
+    await close();
+  }
+});
+
+test('Escape at the title ends on a blank screen, and the page offers to start again', async () => {
+  const { page, close } = await openGame();
+  try {
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#ended:not([hidden])');
+    assert.deepEqual(await screenRows(page), Array(25).fill(' '.repeat(80)));
+    assert.deepEqual(await cursorOf(page), { visible: true, row: 1, column: 1, insert: false });
+    await page.click('#again');
+    await waitForScreen(page, rowHas(18, 19, 'Do you want playing instructions?'));
+  } finally {
+    await close();
+  }
+});
+
+test('the keys the game takes are kept from the browser, the others are not', async () => {
+  const { page, close } = await openGame();
+  try {
+    await page.evaluate(() => {
+      window.keysSeen = [];
+      window.addEventListener('keydown', (event) => window.keysSeen.push([event.key, event.defaultPrevented]), true);
+    });
+    await page.keyboard.press('Shift');
+    await page.keyboard.down('Control');
+    await page.keyboard.press('r');
+    await page.keyboard.up('Control');
+    await page.keyboard.press('F1');
+    // Control-R answered the title's question, F1 the instructions' prompt.
+    await waitForScreen(page, rowHas(9, 30, 'Playing Levels:'));
+    assert.deepEqual(await page.evaluate(() => window.keysSeen),
+      [['Shift', false], ['Control', false], ['r', true], ['F1', true]]);
+  } finally {
+    await close();
+  }
+});
+
+test('names from the score file reach the screen as text, never as markup', async () => {
+  const name = '<img src=x onerror=1>';  // 21 characters: the whole name column
+  const { page, close } = await openGame(line(name, 5).repeat(30));
+  try {
+    await playLostGame(page, '0');
+    await waitForScreen(page, kPlayAgain);
+    await page.keyboard.press('n');
+    const rows = await waitForScreen(page, rowHas(6, 15, 'E G G   E A T E R'));
+    assert.equal(rows[9].slice(0, 26), '\u2551  5\u2502<img src=x onerror=1>');
+    assert.equal(await page.$('#screen img'), null);
+  } finally {
+    await close();
+  }
+});
+
+test('a save into full storage ends with the run-time error report for Disk full', async () => {
+  const { page, close } = await openGame(levelLines('B', Array(30).fill(-1)));
+  try {
+    await page.evaluate(() => {
+      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    });
+    await playLostGame(page, '1');
+    await waitForScreen(page, rowHas(6, 30, 'LEVEL 1  HIGH SCORE'));
+    await page.keyboard.type('x');
+    await page.keyboard.press('Enter');
+    const rows = await waitForScreen(page, (r) => r.some((row) => row.startsWith('Hit any key to return to system')));
+    assert.ok(rows.some((row) => /^Disk full in line 0 of module TUMKINS  at address [0-9A-F]{4}:[0-9A-F]{4}/.test(row)),
+      rows.join('\n'));
+    assert.equal(await storedScoreFile(page), levelLines('B', Array(30).fill(-1)), 'the old file stays whole');
+  } finally {
+    await close();
+  }
+});
