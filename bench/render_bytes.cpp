@@ -34,7 +34,7 @@ std::set<std::pair<int, int>> IsolatedCells(int k, std::mt19937& random) {
 }
 
 void Measure(bool utf8, std::uint8_t glyph, const char* what) {
-  Renderer renderer(Glyphs(utf8), true);
+  Renderer renderer(Glyphs(utf8), AnsiCapabilities(true));
   Screen screen;
   renderer.Render(screen, {});
   std::mt19937 random(7);
@@ -55,7 +55,7 @@ void Measure(bool utf8, std::uint8_t glyph, const char* what) {
 
 // One step of the snake: the head moves on, the old head becomes body, the tail goes.
 void MeasureSteps(bool utf8) {
-  Renderer renderer(Glyphs(utf8), true);
+  Renderer renderer(Glyphs(utf8), AnsiCapabilities(true));
   Screen screen;
   int head = 30;
   const int length = 25;
@@ -75,7 +75,7 @@ void MeasureSteps(bool utf8) {
 }
 
 void MeasureRedraws(bool utf8) {
-  Renderer renderer(Glyphs(utf8), true);
+  Renderer renderer(Glyphs(utf8), AnsiCapabilities(true));
   Screen screen;
   std::mt19937 random(3);
   // A garden-like picture: walls all round, stakes on a grid.

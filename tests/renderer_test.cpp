@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
+
+#include "terminal_types.h"
 
 namespace tumkins {
 namespace {
@@ -30,7 +35,7 @@ class RendererTest : public ::testing::Test {
   std::string Render(TerminalSize size = {}) { return renderer_.Render(screen_, size); }
 
   Screen screen_;
-  Renderer renderer_{TestGlyphs(), true};
+  Renderer renderer_{TestGlyphs(), AnsiCapabilities(true)};
 };
 
 TEST(PrintableGlyphTest, LetsOnlyOnePrintableCharacterThrough) {
@@ -44,35 +49,43 @@ TEST(PrintableGlyphTest, LetsOnlyOnePrintableCharacterThrough) {
       {"\xe2\x95", "?"},    /* cut off */        {"ab", "?"},                {"", "?"},
       {"\xff", "?"},
   };
-  for (const auto& c : cases) EXPECT_EQ(PrintableGlyph(c.glyph), c.sent) << testing::PrintToString(c.glyph);
+  for (const auto& c : cases) EXPECT_EQ(PrintableGlyph(c.glyph), c.sent) << ::testing::PrintToString(c.glyph);
 }
 
 TEST_F(RendererTest, NothingChangedSendsNothing) { EXPECT_EQ(Render(), ""); }
 
-TEST_F(RendererTest, ChangedCellsWithTheShortestMoves) {
+TEST_F(RendererTest, ChangedCellsInTheOrderAndWithTheMovesThatCostLeast) {
   const struct {
     const char* name;
     std::vector<std::pair<int, int>> cells;  // each becomes 'X'
+    std::pair<int, int> cursor;              // where the game's cursor stands, hidden
     std::string_view sent;
   } cases[] = {
       // The terminal's cursor starts at row 1, column 1 after the first picture.
-      {"isolated", {{12, 45}}, "\x1b[12;45HX"},
-      {"where the cursor stands", {{1, 1}}, "X"},
-      {"on the cursor's row", {{1, 5}}, "\x1b[5GX"},
-      {"column 1", {{7, 1}}, "\x1b[7HX"},
-      {"run", {{3, 10}, {3, 11}}, "\x1b[3;10HXX"},
-      {"short gap sent again", {{3, 10}, {3, 13}}, "\x1b[3;10HX  X"},
-      {"long gap", {{3, 10}, {3, 40}}, "\x1b[3;10HX\x1b[40GX"},
-      {"below", {{3, 10}, {4, 11}}, "\x1b[3;10HX\x1b[BX"},
+      {"isolated", {{12, 45}}, {12, 46}, "\x1b[12;45HX"},
+      {"where the cursor stands", {{1, 1}}, {1, 2}, "X"},
+      {"on the cursor's row", {{1, 5}}, {1, 6}, "\x1b[5GX"},
+      {"column 1", {{7, 1}}, {7, 2}, "\x1b[7HX"},
+      {"two rows down", {{3, 1}}, {3, 2}, "\n\nX"},
+      {"run", {{12, 10}, {12, 11}}, {12, 12}, "\x1b[12;10HXX"},
+      {"short gap sent again", {{12, 10}, {12, 13}}, {12, 14}, "\x1b[12;10HX  X"},
+      {"long gap", {{12, 10}, {12, 40}}, {12, 41}, "\x1b[12;10HX\x1b[40GX"},
+      {"below", {{12, 10}, {13, 11}}, {13, 12}, "\x1b[12;10HX\nX"},
+      {"above", {{13, 10}, {12, 10}}, {12, 11}, "\x1b[13;10HX\x1bM\bX"},
+      {"then back to the cursor", {{12, 10}}, {1, 1}, "\x1b[12;10HX\x1b[H"},
+      // The cell before the game's cursor comes last, so the cursor is there already.
+      {"bottom first", {{5, 10}, {20, 10}}, {5, 11}, "\x1b[20;10HX\x1b[15A\bX"},
       // Where the cursor stands after column 80 depends on the terminal.
-      {"after column 80", {{3, 80}, {4, 80}}, "\x1b[3;80HX\x1b[4;80HX"},
+      {"after column 80", {{3, 80}, {4, 80}}, {5, 1}, "\x1b[3;80HX\x1b[4;80HX\x1b[5H"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Renderer renderer(TestGlyphs(), true);
+    Renderer renderer(TestGlyphs(), AnsiCapabilities(true));
     Screen screen;
     renderer.Render(screen, {});
     for (auto [row, column] : c.cells) screen.At(row, column) = 'X';
+    screen.cursor_row = c.cursor.first;
+    screen.cursor_column = c.cursor.second;
     EXPECT_EQ(renderer.Render(screen, {}), c.sent);
   }
 }
@@ -80,10 +93,10 @@ TEST_F(RendererTest, ChangedCellsWithTheShortestMoves) {
 TEST_F(RendererTest, ControlCodesNeverReachTheTerminal) {
   screen_.At(5, 5) = 27;
   screen_.At(5, 6) = 1;
-  EXPECT_EQ(Render(), "\x1b[5;5H?\u263A");
+  EXPECT_EQ(Render(), "\x1b[5;5H?\u263A\x1b[H");
 }
 
-TEST_F(RendererTest, TheCursorIsShownWhereTheGameHasIt) {
+TEST_F(RendererTest, TheCursorStandsWhereTheGameHasItShownOrHidden) {
   screen_.cursor_visible = true;
   screen_.cursor_row = 10;
   screen_.cursor_column = 20;
@@ -97,8 +110,9 @@ TEST_F(RendererTest, TheCursorIsShownWhereTheGameHasIt) {
   EXPECT_EQ(Render(), "\x1b[;5H");
   screen_.cursor_visible = false;
   EXPECT_EQ(Render(), "\x1b[?25l");
-  screen_.cursor_row = 3;  // a hidden cursor is not moved
-  EXPECT_EQ(Render(), "");
+  screen_.cursor_row = 3;  // hidden, and still followed
+  EXPECT_EQ(Render(), "\n\n");
+  EXPECT_EQ(renderer_.Finish(), kHandBack) << "the cursor is in place already";
 }
 
 TEST_F(RendererTest, RowTwentyFiveOnlyWhereTheTerminalHasIt) {
@@ -122,24 +136,15 @@ TEST_F(RendererTest, InsertShapeAndItsEnd) {
   EXPECT_EQ(Render(), "\x1b[0 q");
   EXPECT_EQ(renderer_.Finish(), "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h");
 
-  Renderer no_shapes(TestGlyphs(), false);  // the Linux console
+  Renderer no_shapes(TestGlyphs(), AnsiCapabilities(false));  // the Linux console
   screen_.insert_shape = true;
   EXPECT_EQ(no_shapes.Render(screen_, {}), kStart);
   EXPECT_EQ(no_shapes.Finish(), kHandBack);
 }
 
-TEST_F(RendererTest, FinishShowsTheCursorWhereTheGameLeftIt) {
-  Renderer untouched(TestGlyphs(), true);
-  EXPECT_EQ(untouched.Finish(), "") << "nothing sent, nothing to hand back";
-
-  screen_.At(5, 5) = 'X';
-  screen_.cursor_row = 23;
-  screen_.cursor_column = 1;
-  Render();
-  EXPECT_EQ(renderer_.Finish(), "\x1b[23H" + std::string(kHandBack));
-  screen_.cursor_visible = true;
-  Render();
-  EXPECT_EQ(renderer_.Finish(), kHandBack);
+TEST_F(RendererTest, NothingSentNothingToHandBack) {
+  Renderer untouched(TestGlyphs(), AnsiCapabilities(true));
+  EXPECT_EQ(untouched.Finish(), "");
 }
 
 TEST_F(RendererTest, ClearingIsUsedOnlyWhereItIsShorter) {
@@ -154,7 +159,7 @@ TEST_F(RendererTest, ClearingIsUsedOnlyWhereItIsShorter) {
   // A ClearScreen and one cell: clear the terminal rather than send 1999 spaces.
   screen_.cells = Screen::BlankCells();
   screen_.At(9, 25) = 'T';
-  EXPECT_EQ(Render(), "\x1b[H\x1b[2J\x1b[9;25HT");
+  EXPECT_EQ(Render(), "\x1b[H\x1b[2J\x1b[9;25HT\x1b[H");
 }
 
 TEST_F(RendererTest, TooSmallShowsTheNoticeThenRedraws) {
@@ -170,14 +175,56 @@ TEST_F(RendererTest, TooSmallShowsTheNoticeThenRedraws) {
             std::string::npos);
 
   EXPECT_EQ(renderer_.Render(screen_, {24, 80}),
-            "\x1b[?25l\x1b[0;37;40m\x1b[?7l\x1b[H\x1b[2J\x1b[9;25HT");
+            "\x1b[?25l\x1b[0;37;40m\x1b[?7l\x1b[H\x1b[2J\x1b[9;25HT\x1b[H");
 }
 
 TEST_F(RendererTest, InvalidateRedrawsEverything) {
-  screen_.At(2, 2) = 'X';
+  screen_.At(12, 40) = 'X';
   Render();
   renderer_.Invalidate();
-  EXPECT_EQ(Render(), std::string(kStart) + "\x1b[2;2HX");
+  EXPECT_EQ(Render(), std::string(kStart) + "\x1b[12;40HX\x1b[H");
+}
+
+// What each terminal type gets: its modes at the start, the insert shape, the erase, and
+// everything set undone at the end.
+TEST(RendererTerminalTypesTest, ModesShapesAndBlanksAsTheTerminalDescribesThem) {
+  const std::string xterm_end = "\x1b[0m\x1b[?7h\x1b[2 q\x1b[?1l\x1b>\x1b]112\x07\x1b[?25h";
+  const struct {
+    std::string_view term, start, insert;
+    std::string hand_back;
+    bool blanks_written;
+  } expected[] = {
+      {"xterm-256color", "\x1b[?1h\x1b=\x1b]12;#aaaaaa\x07", "\x1b[6 q", xterm_end, false},
+      {"screen", "\x1b[?1h\x1b=", "", "\x1b[0m\x1b[?7h\x1b[?1l\x1b>\x1b[?25h", true},
+      {"st-256color", "\x1b[?1h\x1b=", "\x1b[6 q", "\x1b[0m\x1b[?7h\x1b[2 q\x1b[?1l\x1b>\x1b[?25h", false},
+      {"linux", "", "", std::string(kHandBack), false},
+      {"tmux-256color", "\x1b[?1h\x1b=\x1b]12;#aaaaaa\x07", "\x1b[6 q", xterm_end, true},
+      {"dumb", "", "", std::string(kHandBack), true},
+      {"no-such-terminal", "", "\x1b[6 q", "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h", false},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(std::string(e.term));
+    const auto type = std::find_if(std::begin(testing::kTerminalTypes), std::end(testing::kTerminalTypes),
+                                   [&](const testing::TerminalType& t) { return t.term == e.term; });
+    ASSERT_NE(type, std::end(testing::kTerminalTypes));
+    Renderer renderer(TestGlyphs(), type->capabilities);
+    Screen screen;
+    screen.At(9, 25) = 'T';
+    // Without background colour erase the clear leaves the terminal's own background:
+    // every cell of the picture is written, blanks too, row by row.
+    std::string picture = "\x1b[9;25HT";
+    if (e.blanks_written) {
+      picture.clear();
+      for (int row = 1; row <= kScreenRows; ++row) {
+        if (row > 1) picture += "\x1b[" + std::to_string(row) + "H";
+        picture += row == 9 ? std::string(24, ' ') + "T" + std::string(55, ' ') : std::string(80, ' ');
+      }
+    }
+    EXPECT_EQ(renderer.Render(screen, {}), std::string(e.start) + std::string(kStart) + picture + "\x1b[H");
+    screen.insert_shape = true;
+    EXPECT_EQ(renderer.Render(screen, {}), e.insert);
+    EXPECT_EQ(renderer.Finish(), e.hand_back);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "console/renderer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace tumkins {
 namespace {
@@ -11,11 +14,14 @@ constexpr std::string_view kGameModes = "\x1b[0;37;40m\x1b[?7l";
 constexpr std::string_view kClearAll = "\x1b[H\x1b[2J";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr std::string_view kInsertShape = "\x1b[6 q";  // a steady bar
-constexpr std::string_view kStartShape = "\x1b[0 q";   // the terminal's own default
+constexpr std::string_view kLineFeed = "\n";        // down one row, in the same column
+constexpr std::string_view kReverseIndex = "\x1bM";  // up one row, in the same column
 
 // More changed cells than this and clearing the terminal may be cheaper.
 constexpr std::size_t kTryClearAbove = 160;
+// Up to this many runs of changed cells, every order of writing them is tried (a game
+// step changes three cells); beyond, they are written from the top down.
+constexpr std::size_t kOrderedSpans = 6;
 
 void AppendNumber(int value, std::string& out) { out += std::to_string(value); }
 
@@ -76,7 +82,13 @@ std::string PrintableGlyph(std::string_view text) {
   return std::string(text);
 }
 
-Renderer::Renderer(const GlyphTable& glyphs, bool cursor_shapes) : cursor_shapes_(cursor_shapes) {
+Renderer::Renderer(const GlyphTable& glyphs, TerminalCapabilities capabilities)
+    : capabilities_(std::move(capabilities)),
+      shapes_(!capabilities_.insert_shape.empty() && !capabilities_.start_shape.empty()) {
+  if (capabilities_.cursor_colour_on.empty() || capabilities_.cursor_colour_off.empty()) {
+    capabilities_.cursor_colour_on.clear();
+    capabilities_.cursor_colour_off.clear();
+  }
   for (int code = 0; code < 256; ++code) {
     glyphs_[code] = PrintableGlyph(glyphs[code]);
     canonical_[code] = static_cast<std::uint8_t>(code);
@@ -92,64 +104,149 @@ Renderer::Renderer(const GlyphTable& glyphs, bool cursor_shapes) : cursor_shapes
 void Renderer::Invalidate() {
   picture_ = false;
   notice_ = false;
-  cursor_row_ = 0;
+  modes_ = false;
+  cursor_ = {};
   cursor_visible_ = -1;
   if (shape_changed_) insert_shape_ = -1;
 }
 
-void Renderer::MoveTo(int row, int column, int from_row, int from_column,
-                      std::string& out) const {
-  if (row == from_row && column == from_column) return;
-  std::string best;
-  AppendCursorPosition(row, column, best);
-  if (from_row == row) {
-    if (column == 1) Consider("\r", best);
-    std::string absolute;
-    AppendRelative(column, 'G', absolute);
-    Consider(std::move(absolute), best);
-    std::string relative;
-    if (column > from_column) AppendRelative(column - from_column, 'C', relative);
-    if (column < from_column) {
-      if (from_column - column == 1) relative = "\b";
-      else AppendRelative(from_column - column, 'D', relative);
+std::string Renderer::GameModes() {
+  if (modes_) return {};
+  modes_ = true;
+  return capabilities_.keypad_on + capabilities_.cursor_colour_on;
+}
+
+Renderer::Cells Renderer::ClearedCells() const {
+  Cells cells;
+  const auto blank = Screen::BlankCells();
+  for (int r = 0; r < kScreenRows; ++r) {
+    for (int c = 0; c < kScreenColumns; ++c) {
+      cells[r][c] = capabilities_.background_erase ? blank[r][c] : kUnpainted;
     }
-    Consider(std::move(relative), best);
-  } else if (from_row != 0 && from_column == column) {
-    std::string relative;
-    if (row > from_row) AppendRelative(row - from_row, 'B', relative);
-    else AppendRelative(from_row - row, 'A', relative);
-    Consider(std::move(relative), best);
   }
+  return cells;
+}
+
+void Renderer::MoveTo(Position to, Position from, const Screen& screen, std::string& out) const {
+  if (from.row != 0 && to.row == from.row && to.column == from.column) return;
+  std::string best;
+  AppendCursorPosition(to.row, to.column, best);
+  if (from.row == 0) {
+    out += best;
+    return;
+  }
+  // Relative moves: up or down in the same column first, then along the target row.
+  std::string vertical;
+  const int down = to.row - from.row;
+  if (down > 0 && down <= 3) {
+    for (int i = 0; i < down; ++i) vertical += kLineFeed;
+  } else if (down > 0) {
+    AppendRelative(down, 'B', vertical);
+  } else if (down < 0) {
+    AppendRelative(-down, 'A', vertical);
+    std::string reverse;
+    for (int i = 0; i < -down; ++i) reverse += kReverseIndex;
+    Consider(std::move(reverse), vertical);
+  }
+  std::string along;
+  const int right = to.column - from.column;
+  if (right != 0) {
+    AppendRelative(to.column, 'G', along);
+    if (to.column == 1) Consider("\r", along);
+    std::string relative;
+    if (right > 0) {
+      AppendRelative(right, 'C', relative);
+      // The cells in between already show what they should: sending them again may be
+      // shorter.
+      std::string gap;
+      for (int c = from.column; c < to.column && gap.size() < relative.size(); ++c) {
+        gap += glyphs_[screen.At(to.row, c)];
+      }
+      Consider(std::move(gap), relative);
+    } else {
+      AppendRelative(-right, 'D', relative);
+      if (right >= -3) Consider(std::string(static_cast<std::size_t>(-right), '\b'), relative);
+    }
+    Consider(std::move(relative), along);
+  }
+  Consider(vertical + along, best);
   out += best;
 }
 
-void Renderer::WriteCells(const Screen& screen, int visible_rows, Cells& shown, int& row,
-                          int& column, std::string& out) const {
+void Renderer::WriteSpan(const Screen& screen, const Span& span, Position& at,
+                         std::string& out) const {
+  MoveTo({span.row, span.first}, at, screen, out);
+  for (int c = span.first; c <= span.last; ++c) out += glyphs_[screen.At(span.row, c)];
+  // Past column 80 the cursor's place depends on the terminal: forget it.
+  at = span.last == kScreenColumns ? Position{} : Position{span.row, span.last + 1};
+}
+
+void Renderer::OrderSpans(const Screen& screen, Position at, Position cursor,
+                          std::vector<Span>& spans) const {
+  // The cost of a move depends only on where it starts and ends, so each is measured
+  // once: place i < n is the end of span i, place n the start.
+  const std::size_t n = spans.size();
+  std::array<Position, kOrderedSpans + 1> places{};
+  std::array<std::size_t, kOrderedSpans> text{};
+  for (std::size_t i = 0; i < n; ++i) {
+    std::string written;
+    WriteSpan(screen, spans[i], places[i], written);  // from an unknown place: a CUP first
+    std::string move;
+    MoveTo({spans[i].row, spans[i].first}, {}, screen, move);
+    text[i] = written.size() - move.size();
+  }
+  places[n] = at;
+  auto cost = [&](Position from, Position to) {
+    std::string move;
+    MoveTo(to, from, screen, move);
+    return move.size();
+  };
+  std::array<std::array<std::size_t, kOrderedSpans>, kOrderedSpans + 1> to_span{};
+  std::array<std::size_t, kOrderedSpans + 1> to_cursor{};
+  for (std::size_t from = 0; from <= n; ++from) {
+    for (std::size_t i = 0; i < n; ++i) to_span[from][i] = cost(places[from], {spans[i].row, spans[i].first});
+    to_cursor[from] = cost(places[from], cursor);
+  }
+  std::array<std::size_t, kOrderedSpans> order{}, best{};
+  for (std::size_t i = 0; i < n; ++i) order[i] = best[i] = i;
+  std::size_t best_cost = SIZE_MAX;
+  do {
+    std::size_t total = 0, from = n;
+    for (std::size_t k = 0; k < n; ++k) {
+      total += to_span[from][order[k]] + text[order[k]];
+      from = order[k];
+    }
+    total += to_cursor[from];
+    if (total < best_cost) best_cost = total, best = order;
+  } while (std::next_permutation(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n)));
+  const std::vector<Span> given = spans;
+  for (std::size_t k = 0; k < n; ++k) spans[k] = given[best[k]];
+}
+
+void Renderer::WriteChanges(const Screen& screen, int visible_rows, Position cursor,
+                            Cells& shown, Position& at, std::string& out) const {
+  std::vector<Span> spans;
   for (int r = 1; r <= visible_rows; ++r) {
     for (int c = 1; c <= kScreenColumns; ++c) {
-      const std::uint8_t code = screen.At(r, c);
-      if (Same(code, shown[r - 1][c - 1])) continue;
-      std::string move;
-      MoveTo(r, c, row, column, move);
-      if (row == r && column < c) {
-        // The cells in between are unchanged: sending them again may be shorter.
-        std::string gap;
-        for (int g = column; g < c && gap.size() < move.size(); ++g) gap += glyphs_[shown[r - 1][g - 1]];
-        if (gap.size() < move.size()) move = std::move(gap);
+      if (Same(screen.At(r, c), shown[r - 1][c - 1])) continue;
+      if (!spans.empty() && spans.back().row == r && spans.back().last == c - 1) {
+        spans.back().last = c;
+      } else {
+        spans.push_back({r, c, c});
       }
-      out += move;
-      out += glyphs_[code];
-      shown[r - 1][c - 1] = code;
-      // Past column 80 the cursor's place depends on the terminal: forget it.
-      row = c == kScreenColumns ? 0 : r;
-      column = c + 1;
+      shown[r - 1][c - 1] = screen.At(r, c);
     }
   }
+
+  if (spans.size() > 1 && spans.size() <= kOrderedSpans) OrderSpans(screen, at, cursor, spans);
+  for (const Span& span : spans) WriteSpan(screen, span, at, out);
+  MoveTo(cursor, at, screen, out);
+  at = cursor;
 }
 
 std::string Renderer::RenderNotice(TerminalSize size) {
   if (notice_) return {};
-  std::string out;
+  std::string out = GameModes();
   if (cursor_visible_ != 0) out += kHideCursor;
   out += "\x1b[0m";
   out += kClearAll;
@@ -164,7 +261,7 @@ std::string Renderer::RenderNotice(TerminalSize size) {
   notice_ = true;
   picture_ = false;
   cursor_visible_ = 0;
-  cursor_row_ = 0;
+  cursor_ = {};
   sent_anything_ = true;
   return out;
 }
@@ -174,60 +271,54 @@ std::string Renderer::Render(const Screen& screen, TerminalSize size) {
     Invalidate();
     size_ = size;
   }
-  if (size.columns < kMinimumColumns || size.rows < kMinimumRows) return RenderNotice(size);
+  if (TooSmall(size)) return RenderNotice(size);
 
-  std::string out;
+  std::string out = GameModes();
   const int visible_rows = std::min(size.rows, kScreenRows);
   if (!screen.cursor_visible && cursor_visible_ != 0) {
     out += kHideCursor;  // first, so that it does not flit over the cells being drawn
     cursor_visible_ = 0;
   }
+  // A cursor standing past column 80 is shown in column 80.
+  final_ = {std::clamp(screen.cursor_row, 1, visible_rows),
+            std::clamp(screen.cursor_column, 1, kScreenColumns)};
   if (!picture_) {
     out += kGameModes;
     out += kClearAll;
-    shown_ = Screen::BlankCells();
-    cursor_row_ = cursor_column_ = 1;
-    WriteCells(screen, visible_rows, shown_, cursor_row_, cursor_column_, out);
+    shown_ = ClearedCells();
+    cursor_ = {1, 1};
+    WriteChanges(screen, visible_rows, final_, shown_, cursor_, out);
     picture_ = true;
     notice_ = false;
   } else {
     Cells shown = shown_;
-    int row = cursor_row_, column = cursor_column_;
+    Position at = cursor_;
     std::string changes;
-    WriteCells(screen, visible_rows, shown, row, column, changes);
+    WriteChanges(screen, visible_rows, final_, shown, at, changes);
     if (changes.size() > kTryClearAbove) {
       // After a ClearScreen, blanking the terminal and drawing what is not blank is
       // usually far shorter than writing every changed cell.
-      Cells blank = Screen::BlankCells();
-      int clear_row = 1, clear_column = 1;
+      Cells cleared_cells = ClearedCells();
+      Position cleared_at{1, 1};
       std::string cleared(kClearAll);
-      WriteCells(screen, visible_rows, blank, clear_row, clear_column, cleared);
+      WriteChanges(screen, visible_rows, final_, cleared_cells, cleared_at, cleared);
       if (cleared.size() < changes.size()) {
         changes = std::move(cleared);
-        shown = blank;
-        row = clear_row;
-        column = clear_column;
+        shown = cleared_cells;
       }
     }
     out += changes;
     shown_ = shown;
-    cursor_row_ = row;
-    cursor_column_ = column;
+    cursor_ = final_;
   }
 
-  if (cursor_shapes_ && insert_shape_ != (screen.insert_shape ? 1 : 0)) {
-    out += screen.insert_shape ? kInsertShape : kStartShape;
+  if (shapes_ && insert_shape_ != (screen.insert_shape ? 1 : 0)) {
+    out += screen.insert_shape ? capabilities_.insert_shape : capabilities_.start_shape;
     insert_shape_ = screen.insert_shape ? 1 : 0;
     shape_changed_ = true;
   }
-  // A cursor standing past column 80 is shown in column 80.
-  final_row_ = std::clamp(screen.cursor_row, 1, visible_rows);
-  final_column_ = std::clamp(screen.cursor_column, 1, kScreenColumns);
-  if (screen.cursor_visible) {
-    MoveTo(final_row_, final_column_, cursor_row_, cursor_column_, out);
-    cursor_row_ = final_row_;
-    cursor_column_ = final_column_;
-    if (cursor_visible_ != 1) out += kShowCursor;
+  if (screen.cursor_visible && cursor_visible_ != 1) {
+    out += kShowCursor;
     cursor_visible_ = 1;
   }
   if (!out.empty()) sent_anything_ = true;
@@ -236,17 +327,16 @@ std::string Renderer::Render(const Screen& screen, TerminalSize size) {
 
 std::string Renderer::RestoreModes() const {
   std::string out = "\x1b[0m\x1b[?7h";
-  if (cursor_shapes_ && shape_changed_) out += kStartShape;
+  if (shapes_ && shape_changed_) out += capabilities_.start_shape;
+  out += capabilities_.keypad_off;
+  out += capabilities_.cursor_colour_off;
   out += kShowCursor;
   return out;
 }
 
 std::string Renderer::Finish() const {
   if (!sent_anything_) return {};
-  std::string out;
-  if (picture_) MoveTo(final_row_, final_column_, cursor_row_, cursor_column_, out);
-  out += RestoreModes();
-  return out;
+  return RestoreModes();
 }
 
 }  // namespace tumkins

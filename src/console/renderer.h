@@ -1,7 +1,9 @@
 // Turns the cell buffer into the bytes that bring a VT terminal's picture up to date.
 //
 // A pure piece: no I/O. It remembers what the terminal shows and each Render returns
-// only the changed cells and the cursor, with the shortest cursor moves it knows. The
+// only the changed cells, in the order and with the cursor moves that cost fewest bytes,
+// and leaves the terminal's cursor where the game's cursor is, shown or hidden (a
+// terminal that cannot hide it, a screen reader or a braille display follows it). The
 // whole terminal is redrawn only the first time, after Invalidate() (resize, the
 // terminal handed back and taken again), or when clearing it costs fewer bytes than the
 // changes (after a ClearScreen).
@@ -10,8 +12,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/screen.h"
+#include "console/terminal_capabilities.h"
 
 namespace tumkins {
 
@@ -25,6 +29,12 @@ struct TerminalSize {
 inline constexpr int kMinimumRows = 24;
 inline constexpr int kMinimumColumns = 80;
 
+// Whether the terminal is too small for the game: the notice then shows in its place,
+// and the game's waits hold until it is large enough again.
+inline bool TooSmall(TerminalSize size) {
+  return size.rows < kMinimumRows || size.columns < kMinimumColumns;
+}
+
 // The notice shown in place of the game on a terminal too small for it.
 std::string TooSmallNotice(TerminalSize size);
 
@@ -37,8 +47,8 @@ class Renderer {
   using GlyphTable = std::array<std::string, 256>;
 
   // `glyphs`: what each code page 437 byte is sent as (each is checked with
-  // PrintableGlyph). `cursor_shapes`: whether the terminal knows DECSCUSR.
-  Renderer(const GlyphTable& glyphs, bool cursor_shapes);
+  // PrintableGlyph); `capabilities`: the terminal's modes and how it erases.
+  Renderer(const GlyphTable& glyphs, TerminalCapabilities capabilities);
 
   // The bytes that make the terminal show `screen`.
   std::string Render(const Screen& screen, TerminalSize size);
@@ -47,8 +57,9 @@ class Renderer {
   void Invalidate();
 
   // The bytes that hand the terminal back after the last Render: the picture stays, the
-  // cursor is shown where the game left it in the shape it had at start, attributes and
-  // autowrap are back to normal. Empty when nothing was ever sent.
+  // cursor is shown where the game left it in the shape and colour it had at start,
+  // attributes, autowrap and the keypad are back to normal. Empty when nothing was ever
+  // sent.
   std::string Finish() const;
 
   // The part of Finish that does not depend on the picture, for a signal handler.
@@ -57,35 +68,57 @@ class Renderer {
   bool sent_anything() const { return sent_anything_; }
 
  private:
-  using Cells = std::array<std::array<std::uint8_t, kScreenColumns>, kScreenRows>;
+  // What the terminal shows in each cell: a code, or kUnpainted for a cell that its
+  // clear left in the default background (a terminal without background colour erase).
+  using Cells = std::array<std::array<std::int16_t, kScreenColumns>, kScreenRows>;
+  static constexpr std::int16_t kUnpainted = -1;
+  // The terminal's cursor; row 0 when unknown (after a cell in column 80, whose
+  // cursor place depends on the terminal).
+  struct Position {
+    int row = 0;
+    int column = 0;
+  };
+  // A run of changed cells on one row.
+  struct Span {
+    int row, first, last;
+  };
 
   std::string RenderNotice(TerminalSize size);
-  // Writes every cell of `screen` that differs from `shown`, starting with the terminal
-  // cursor at (row, column) (row 0: unknown); updates all three.
-  void WriteCells(const Screen& screen, int visible_rows, Cells& shown, int& row, int& column,
-                  std::string& out) const;
-  void MoveTo(int row, int column, int from_row, int from_column, std::string& out) const;
-  bool Same(std::uint8_t a, std::uint8_t b) const { return canonical_[a] == canonical_[b]; }
+  std::string GameModes();
+  Cells ClearedCells() const;
+  // Writes every cell of `screen` that differs from `shown` and ends with the terminal's
+  // cursor at `cursor`, starting from `at`; updates `shown` and `at`.
+  void WriteChanges(const Screen& screen, int visible_rows, Position cursor, Cells& shown,
+                    Position& at, std::string& out) const;
+  // Puts the spans in the order that writes them and reaches `cursor` in fewest bytes.
+  void OrderSpans(const Screen& screen, Position at, Position cursor, std::vector<Span>& spans) const;
+  void WriteSpan(const Screen& screen, const Span& span, Position& at, std::string& out) const;
+  // The shortest bytes that take the cursor from `from` to `to`; sending the cells in
+  // between again is one way, so the screen is needed.
+  void MoveTo(Position to, Position from, const Screen& screen, std::string& out) const;
+  bool Same(std::uint8_t code, std::int16_t shown) const {
+    return shown != kUnpainted && canonical_[code] == canonical_[shown];
+  }
 
   GlyphTable glyphs_;
   // The smallest code with the same glyph as each code: cells are compared by glyph.
   std::array<std::uint8_t, 256> canonical_{};
-  bool cursor_shapes_;
+  TerminalCapabilities capabilities_;
+  bool shapes_;  // the terminal can set the insert shape and undo it
 
   // What the terminal shows; meaningful while picture_ is true.
   bool picture_ = false;
   bool notice_ = false;
+  bool modes_ = false;  // the keypad and cursor colour are set
   TerminalSize size_;
   Cells shown_{};
-  int cursor_row_ = 0;  // 0: unknown
-  int cursor_column_ = 0;
+  Position cursor_;
   int cursor_visible_ = -1;  // -1: unknown
   int insert_shape_ = 0;     // the start shape until the game asks for the other
   bool shape_changed_ = false;
   bool sent_anything_ = false;
   // Where the game's cursor is to be shown at the end.
-  int final_row_ = 1;
-  int final_column_ = 1;
+  Position final_{1, 1};
 };
 
 }  // namespace tumkins

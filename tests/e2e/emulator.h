@@ -69,6 +69,18 @@ class Emulator {
   int cursor_column() const { return Cursor().col + 1; }
   bool cursor_visible() const { return cursor_visible_; }
   int cursor_shape() const { return cursor_shape_; }
+  bool cursor_blink() const { return cursor_blink_; }
+
+  // The bytes the terminal sends for `key` in the modes the program has set (the cursor
+  // keys and the keypad in their application modes after smkx).
+  std::string KeyBytes(VTermKey key) {
+    char buffer[64];
+    while (vterm_output_read(vt_, buffer, sizeof buffer) > 0) {
+    }
+    vterm_keyboard_key(vt_, key, VTERM_MOD_NONE);
+    const std::size_t length = vterm_output_read(vt_, buffer, sizeof buffer);
+    return std::string(buffer, length);
+  }
 
   static void AppendUtf8(char32_t c, std::string& out) {
     if (c < 0x80) {
@@ -98,6 +110,7 @@ class Emulator {
     auto* self = static_cast<Emulator*>(user);
     if (property == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = value->boolean;
     if (property == VTERM_PROP_CURSORSHAPE) self->cursor_shape_ = value->number;
+    if (property == VTERM_PROP_CURSORBLINK) self->cursor_blink_ = value->boolean;
     return 1;
   }
 
@@ -106,6 +119,7 @@ class Emulator {
   VTermScreenCallbacks callbacks_{};
   bool cursor_visible_ = true;
   int cursor_shape_ = VTERM_PROP_CURSORSHAPE_BLOCK;
+  bool cursor_blink_ = false;
 };
 
 }  // namespace tumkins::e2e

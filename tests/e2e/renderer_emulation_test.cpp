@@ -26,17 +26,20 @@ std::string Mismatch(const Emulator& terminal, const Screen& screen, TerminalSiz
       if (terminal.At(row, column) != expected) {
         return "cell " + std::to_string(row) + "," + std::to_string(column) + "\n" + terminal.Dump();
       }
+      const VTermScreenCell cell = terminal.Cell(row, column);
+      if (game_cell && row <= size.rows && !(VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == 0)) {
+        return "cell " + std::to_string(row) + "," + std::to_string(column) + " is not on black";
+      }
     }
   }
   if (screen.cursor_visible != terminal.cursor_visible()) return "cursor visibility";
-  if (screen.cursor_visible) {
-    const int row = std::min(screen.cursor_row, size.rows);
-    const int column = std::min(screen.cursor_column, kScreenColumns);
-    if (terminal.cursor_row() != row || terminal.cursor_column() != column) {
-      return "cursor at " + std::to_string(terminal.cursor_row()) + "," +
-             std::to_string(terminal.cursor_column()) + ", not " + std::to_string(row) + "," +
-             std::to_string(column);
-    }
+  // Shown or hidden, the terminal's cursor stands where the game's is.
+  const int row = std::min(screen.cursor_row, size.rows);
+  const int column = std::min(screen.cursor_column, kScreenColumns);
+  if (terminal.cursor_row() != row || terminal.cursor_column() != column) {
+    return "cursor at " + std::to_string(terminal.cursor_row()) + "," +
+           std::to_string(terminal.cursor_column()) + ", not " + std::to_string(row) + "," +
+           std::to_string(column);
   }
   const int shape = screen.insert_shape ? VTERM_PROP_CURSORSHAPE_BAR_LEFT : VTERM_PROP_CURSORSHAPE_BLOCK;
   if (terminal.cursor_shape() != shape) return "cursor shape";
@@ -71,30 +74,48 @@ void ChangeAtRandom(Screen& screen, std::mt19937& random) {
   if (pick(0, 9) == 0) screen.insert_shape = !screen.insert_shape;
 }
 
+// The renderer's bytes as a terminal without background colour erase takes them: its
+// clear leaves the default background.
+std::string WithoutBackgroundErase(std::string bytes) {
+  constexpr std::string_view kClear = "\x1b[2J";
+  for (std::size_t at = bytes.find(kClear); at != std::string::npos; at = bytes.find(kClear, at + 20)) {
+    bytes.replace(at, kClear.size(), "\x1b[49m\x1b[2J\x1b[40m");
+  }
+  return bytes;
+}
+
 TEST(RendererEmulationTest, TheTerminalAlwaysShowsTheBuffer) {
   for (TerminalSize size : {TerminalSize{25, 80}, TerminalSize{24, 80}, TerminalSize{30, 100}}) {
-    SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows));
-    Emulator terminal(size.rows, size.columns);
-    terminal.Write("old shell output\r\n$ ");  // what a full redraw must clear away
-    Renderer renderer(Utf8Glyphs(), true);
-    Screen screen;
-    std::mt19937 random(20240601);
-    for (int frame = 0; frame < 400; ++frame) {
-      ChangeAtRandom(screen, random);
-      if (frame % 97 == 96) {
-        renderer.Invalidate();  // as after a resize: everything again
-        terminal.Write("\x1b[5;5Hnoise");
+    for (bool background_erase : {true, false}) {
+      SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+                   (background_erase ? "" : ", no background colour erase"));
+      Emulator terminal(size.rows, size.columns);
+      terminal.Write("old shell output\r\n$ ");  // what a full redraw must clear away
+      TerminalCapabilities capabilities = AnsiCapabilities(true);
+      capabilities.background_erase = background_erase;
+      Renderer renderer(Utf8Glyphs(), capabilities);
+      auto send = [&](std::string bytes) {
+        terminal.Write(background_erase ? bytes : WithoutBackgroundErase(std::move(bytes)));
+      };
+      Screen screen;
+      std::mt19937 random(20240601);
+      for (int frame = 0; frame < 400; ++frame) {
+        ChangeAtRandom(screen, random);
+        if (frame % 97 == 96) {
+          renderer.Invalidate();  // as after a resize: everything again
+          terminal.Write("\x1b[5;5Hnoise");
+        }
+        send(renderer.Render(screen, size));
+        const std::string mismatch = Mismatch(terminal, screen, size);
+        ASSERT_EQ(mismatch, "") << "frame " << frame;
       }
-      terminal.Write(renderer.Render(screen, size));
-      const std::string mismatch = Mismatch(terminal, screen, size);
-      ASSERT_EQ(mismatch, "") << "frame " << frame;
+      // Handed back: the picture stays, the cursor is shown at its place in the start shape.
+      screen.cursor_visible = true;
+      send(renderer.Render(screen, size));
+      send(renderer.Finish());
+      screen.insert_shape = false;
+      EXPECT_EQ(Mismatch(terminal, screen, size), "");
     }
-    // Handed back: the picture stays, the cursor is shown at its place in the start shape.
-    screen.cursor_visible = true;
-    terminal.Write(renderer.Render(screen, size));
-    terminal.Write(renderer.Finish());
-    screen.insert_shape = false;
-    EXPECT_EQ(Mismatch(terminal, screen, size), "");
   }
 }
 

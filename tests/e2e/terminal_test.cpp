@@ -23,6 +23,13 @@ bool ShowsTitle(const Emulator& screen) {
   return screen.rows() >= 9 && screen.Text(9, 25, static_cast<int>(kTitle.size())) == kTitle;
 }
 
+bool ShowsText(const Emulator& screen, std::string_view text) {
+  for (int row = 1; row <= screen.rows(); ++row) {
+    if (screen.Row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 bool IsBlank(const Emulator& screen) {
   for (int row = 1; row <= screen.rows(); ++row) {
     if (screen.Row(row) != std::string(static_cast<std::size_t>(screen.columns()), ' ')) return false;
@@ -31,11 +38,19 @@ bool IsBlank(const Emulator& screen) {
 }
 
 // Autowrap and attributes are back to normal: text written past the last column goes on
-// in the next row, in the terminal's default colours.
+// in the next row, in the terminal's default colours; the cursor keys and the keypad send
+// their normal codes; the cursor has its own colour again.
 void ExpectModesHandedBack(PtyProcess& process) {
   Emulator& screen = process.screen();
   EXPECT_TRUE(screen.cursor_visible());
   EXPECT_EQ(screen.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_EQ(screen.KeyBytes(VTERM_KEY_UP), "\x1b[A");
+  EXPECT_EQ(screen.KeyBytes(VTERM_KEY_KP_8), "8");
+  const std::string& output = process.output();
+  const std::size_t colour_set = output.rfind("\x1b]12;");
+  if (colour_set != std::string::npos) {
+    EXPECT_NE(output.find("\x1b]112\x07", colour_set), std::string::npos) << "the cursor colour stays";
+  }
   const int row = screen.cursor_row();
   if (row >= screen.rows()) return;
   screen.Write("\r" + std::string(static_cast<std::size_t>(screen.columns()) + 3, 'x'));
@@ -84,6 +99,94 @@ TEST_F(TerminalTest, StartsOnTheTitleInRawModeAndEndsOnEscape) {
   EXPECT_EQ(screen.cursor_column(), 1);
   EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
   ExpectModesHandedBack(*process);
+}
+
+// The modes come from the terminal's terminfo entry; a terminal type without one gets
+// plain ANSI, as before.
+TEST_F(TerminalTest, KeypadModeAndCursorColourAsTerminfoDescribesTheTerminal) {
+  const struct {
+    const char* term;
+    std::string_view up, keypad_8;
+    bool cursor_colour;
+  } cases[] = {
+      {"xterm-256color", "\x1bOA", "\x1bOx", true},
+      {"screen", "\x1bOA", "\x1bOx", false},
+      {"no-such-terminal", "\x1b[A", "8", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    auto process = StartOnTitle({.term = c.term});
+    Emulator& screen = process->screen();
+    EXPECT_EQ(screen.KeyBytes(VTERM_KEY_UP), c.up);
+    EXPECT_EQ(screen.KeyBytes(VTERM_KEY_KP_8), c.keypad_8);
+    EXPECT_EQ(process->output().find("\x1b]12;#aaaaaa\x07") != std::string::npos, c.cursor_colour);
+    process->Type("\x1b");
+    const auto status = process->WaitForExit(kTimeout);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    ExpectModesHandedBack(*process);
+  }
+}
+
+// At every wait the terminal's cursor stands where the game's cursor is, hidden or not.
+TEST_F(TerminalTest, TheHiddenCursorWaitsWhereTheGameHasIt) {
+  auto process = StartOnTitle();
+  Emulator& screen = process->screen();
+  auto cursor_at = [&](int row, int column) {
+    return process->PumpUntil([&] { return screen.cursor_row() == row && screen.cursor_column() == column; },
+                              kTimeout);
+  };
+  EXPECT_TRUE(cursor_at(18, 60)) << "title: " << screen.cursor_row() << "," << screen.cursor_column();
+  process->Type("y");
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "<Strike any key to play>"); }, kTimeout));
+  EXPECT_TRUE(cursor_at(21, 52)) << "instructions: " << screen.cursor_row() << "," << screen.cursor_column();
+  process->Type(" ");
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout));
+  EXPECT_TRUE(cursor_at(15, 49)) << "level: " << screen.cursor_row() << "," << screen.cursor_column();
+  EXPECT_FALSE(screen.cursor_visible());
+}
+
+// Shrunk during play, the window shows the notice and the game stands still; keys typed
+// meanwhile are kept, and play goes on from where it was once the window is large again.
+TEST_F(TerminalTest, PlayHoldsWhileTheTerminalIsTooSmall) {
+  auto process = StartOnTitle();
+  Emulator& screen = process->screen();
+  process->Type("N");
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout));
+  process->Type("2");
+  // The snake runs right along row 12 from column 46; the wall stands in column 59.
+  auto head_column = [&]() -> int {
+    for (int column = 22; column <= 58; ++column) {
+      if (screen.At(12, column) == U'\u263A') return column;
+    }
+    return 0;
+  };
+  ASSERT_TRUE(process->PumpUntil([&] { return head_column() >= 48; }, kTimeout)) << screen.Dump();
+  // The game may make one more step before it learns of the resize.
+  const int held_at = head_column() + 1;
+  process->Resize(25, 79);
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "this one is 79 x 25"); }, kTimeout))
+      << screen.Dump();
+  process->PumpUntil([] { return false; }, 2.5);  // six steps' time at this speed
+  EXPECT_TRUE(ShowsText(screen, "this one is 79 x 25"));
+  process->Type("\x1b[A");  // up, kept for when play goes on
+  process->PumpUntil([] { return false; }, 0.1);
+  process->Resize(25, 80);
+  auto head_above = [&]() {
+    for (int row = 2; row <= 11; ++row) {
+      for (int column = 22; column <= 58; ++column) {
+        if (screen.At(row, column) == U'\u263A') return column;
+      }
+    }
+    return 0;
+  };
+  ASSERT_TRUE(process->PumpUntil([&] { return head_above() != 0; }, kTimeout)) << screen.Dump();
+  EXPECT_LE(head_above(), held_at) << "the snake moved on while the notice showed";
+  EXPECT_FALSE(ShowsText(screen, "Play Again?"));
+  process->Type("\x1b");
+  const auto status = process->WaitForExit(kTimeout);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
 TEST_F(TerminalTest, RunsOnAnEightyByTwentyFourTerminal) {
@@ -158,12 +261,6 @@ TEST_F(TerminalTest, AfterBeingStoppedAndContinuedItTakesTheTerminalAgain) {
   EXPECT_EQ(process->SettingsNow().c_lflag & (ECHO | ICANON), 0u);
 }
 
-bool ShowsText(const Emulator& screen, std::string_view text) {
-  for (int row = 1; row <= screen.rows(); ++row) {
-    if (screen.Row(row).find(text) != std::string::npos) return true;
-  }
-  return false;
-}
 
 // A whole run to the hall of fame, with a score file whose first name holds control
 // codes: they show as their glyphs, and the terminal takes none of them as a command.
@@ -225,6 +322,9 @@ TEST_F(TerminalTest, TheNameEntryShowsTheInsertShape) {
   ASSERT_TRUE(status.has_value()) << screen.Dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_TRUE(ShowsText(screen, "ANN")) << screen.Dump();  // names are kept in upper case
+  // xterm's own shape comes back (terminfo's Se: a steady block), not a blinking one.
+  EXPECT_FALSE(screen.cursor_blink());
+  EXPECT_EQ(process->output().find("\x1b[0 q"), std::string::npos);
   ExpectModesHandedBack(*process);
 }
 

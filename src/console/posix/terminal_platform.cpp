@@ -16,6 +16,7 @@
 #include <string>
 
 #include "console/glyphs.h"
+#include "console/posix/terminfo_capabilities.h"
 
 namespace tumkins {
 namespace {
@@ -51,10 +52,12 @@ Renderer::GlyphTable MakeGlyphs() {
   return glyphs;
 }
 
-// The Linux console has no DECSCUSR (it would show the sequence's tail as text).
-bool KnowsCursorShapes() {
+// From the terminal's terminfo entry; without one, plain ANSI. The Linux console has no
+// DECSCUSR (it would show the sequence's tail as text).
+TerminalCapabilities ReadCapabilities() {
   const char* term = std::getenv("TERM");
-  return !(term && std::string_view(term).starts_with("linux"));
+  if (auto capabilities = TerminfoCapabilities(term)) return *capabilities;
+  return AnsiCapabilities(!(term && std::string_view(term).starts_with("linux")));
 }
 
 TerminalSize QuerySize() {
@@ -88,7 +91,7 @@ double Seconds(const timespec& time) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform()
-    : renderer_(MakeGlyphs(), KnowsCursorShapes()), tones_(OpenToneOutput()), size_(QuerySize()) {}
+    : renderer_(MakeGlyphs(), ReadCapabilities()), tones_(OpenToneOutput()), size_(QuerySize()) {}
 
 TerminalPlatform::~TerminalPlatform() {
   tones_->Silence();
@@ -146,7 +149,9 @@ void TerminalPlatform::ReadInput(std::vector<KeyText>& keys) {
 void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
   const std::size_t before = keys.size();
   for (;;) {
-    double wake = deadline;
+    // While the terminal is too small the notice hides the game, so the wait holds,
+    // keeping the keys that come, until it is large enough again.
+    double wake = TooSmall(size_) ? kNoDeadline : deadline;
     if (decoder_.Pending()) wake = std::min(wake, last_input_ + kEscapeQuietTime);
     pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {mode_.wake_fd(), POLLIN, 0}};
     const int ready = Sleep(watched, wake < kNoDeadline ? std::max(wake - Now(), 0.0) : -1);
@@ -163,7 +168,7 @@ void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) 
     }
     const double now = Now();
     if (decoder_.Pending() && now >= last_input_ + kEscapeQuietTime) decoder_.Flush(keys);
-    if (keys.size() > before || now >= deadline) return;
+    if (!TooSmall(size_) && (keys.size() > before || now >= deadline)) return;
   }
 }
 

@@ -1,0 +1,35 @@
+// What a terminal can do beyond the plain VT sequences every terminal here takes: the
+// sequences the renderer sends to set up and hand back the terminal's modes, and whether
+// its clear paints the background colour. A platform fills it in (from terminfo, or as
+// its own console is known to be) and hands it to the renderer.
+#pragma once
+
+#include <string>
+
+namespace tumkins {
+
+struct TerminalCapabilities {
+  // Keypad-transmit mode, so that the editing keys send the codes the terminal's
+  // description lists; off again when the terminal is handed back.
+  std::string keypad_on;
+  std::string keypad_off;
+  // The second cursor shape (the name entry's insert mode), and back to the terminal's
+  // own shape. Both or neither: a shape that cannot be undone is never set.
+  std::string insert_shape;
+  std::string start_shape;
+  // Whether erasing fills cells with the current background colour. Where it does not,
+  // blank cells of the picture are written out as spaces.
+  bool background_erase = true;
+  // A light grey cursor while the game runs, so that it shows on the black background,
+  // and back to the terminal's own colour. Both or neither.
+  std::string cursor_colour_on;
+  std::string cursor_colour_off;
+
+  bool operator==(const TerminalCapabilities&) const = default;
+};
+
+// A terminal known only to take ANSI sequences: the cursor shapes by DECSCUSR (the
+// Linux console has none: `cursor_shapes` false), nothing else.
+TerminalCapabilities AnsiCapabilities(bool cursor_shapes);
+
+}  // namespace tumkins

@@ -1,0 +1,31 @@
+// Terminal types as their terminfo entries (ncurses 6.4) describe them, for the tests of
+// the renderer and of the terminfo reader.
+#pragma once
+
+#include <string_view>
+
+#include "console/terminal_capabilities.h"
+
+namespace tumkins::testing {
+
+struct TerminalType {
+  std::string_view term;
+  bool in_terminfo;  // false: no entry, so plain ANSI
+  TerminalCapabilities capabilities;
+};
+
+inline const TerminalType kTerminalTypes[] = {
+    {"xterm-256color", true,
+     {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", true, "\x1b]12;#aaaaaa\x07",
+      "\x1b]112\x07"}},
+    {"screen", true, {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "", "", false, "", ""}},
+    {"st-256color", true, {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", true, "", ""}},
+    {"linux", true, {"", "", "", "", true, "", ""}},
+    {"tmux-256color", true,
+     {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", false, "\x1b]12;#aaaaaa\x07",
+      "\x1b]112\x07"}},
+    {"dumb", true, {"", "", "", "", false, "", ""}},
+    {"no-such-terminal", false, AnsiCapabilities(true)},
+};
+
+}  // namespace tumkins::testing
