@@ -659,15 +659,59 @@ TEST_F(ScoreFileTest, FailureWhileWritingLeavesTheOldFile) {
       ::signal(SIGXFSZ, handler);
     }
   };
-  int error = 0;
-  {
-    FileSizeLimit limit(100);
-    ASSERT_TRUE(limit.set);
-    error = ErrorOf([] { SaveScores(DefaultTable()); });
+  // The second time with another hard link, so that the file is rewritten in place.
+  for (bool in_place : {false, true}) {
+    if (in_place) fs::create_hard_link("SNAKE.SCR", "LINKED");
+    int error = 0;
+    {
+      FileSizeLimit limit(100);
+      ASSERT_TRUE(limit.set);
+      error = ErrorOf([] { SaveScores(DefaultTable()); });
+    }
+    EXPECT_EQ(error, kDiskFull) << in_place;
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), old) << in_place;
+    fs::remove("LINKED");
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"}) << in_place;
   }
-  EXPECT_EQ(error, kDiskFull);
-  EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
-  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+}
+
+// Many games saving at once, into a file that is not there yet and then into one that
+// is, every one of them having loaded the file before any saved: every entry is kept.
+TEST_F(ScoreFileTest, GamesSavingAtOnceKeepEveryEntry) {
+  constexpr int kGames = 8;
+  for (int round = 0; round < 3; ++round) {
+    ScoreTable loaded;
+    LoadScores(loaded);
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> games;
+    for (int game = 1; game <= kGames; ++game) {
+      pid_t child = ::fork();
+      if (child == 0) {
+        ::close(start[1]);
+        char byte = 0;
+        [[maybe_unused]] ssize_t r = ::read(start[0], &byte, 1);
+        const std::string name = "R" + std::to_string(round) + "G" + std::to_string(game);
+        ::_exit(ErrorOf([&] { SaveNewEntry(loaded, round, {name, static_cast<std::int16_t>(game)}); }));
+      }
+      games.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);  // all of them go
+    for (pid_t child : games) {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+    }
+    ScoreTable back;
+    LoadScores(back);
+    for (int game = 1; game <= kGames; ++game) {
+      const ScoreEntry want{"R" + std::to_string(round) + "G" + std::to_string(game),
+                            static_cast<std::int16_t>(game)};
+      EXPECT_EQ(back[10 * round + kGames + 1 - game], want) << round;
+    }
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+  }
 }
 
 TEST_F(ScoreFileTest, DirectoryInThePlaceOfTheFileFailsSave) {
