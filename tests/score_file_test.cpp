@@ -546,35 +546,59 @@ TEST_F(ScoreFileTest, RemovedCurrentDirectory) {
   EXPECT_EQ(ErrorOf([] { SaveScores(DefaultTable()); }), kPathFileAccessError);
 }
 
+// Another program that locks SNAKE.SCR as a game does while it saves, then runs
+// `meanwhile` and ends, which releases the lock. Made once the lock is held.
+class OtherProgramHoldingTheFile {
+ public:
+  explicit OtherProgramHoldingTheFile(const std::function<void()>& meanwhile) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      int fd = ::open("SNAKE.SCR", O_RDWR);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      char byte = ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+      [[maybe_unused]] ssize_t w = ::write(ready[1], &byte, 1);
+      meanwhile();
+      ::_exit(0);
+    }
+    char byte = 0;
+    locked_ = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~OtherProgramHoldingTheFile() { End(); }
+  bool locked() const { return locked_; }
+  void End() {
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  pid_t child_ = -1;
+  bool locked_ = false;
+};
+
 TEST_F(ScoreFileTest, FileLockedByAnotherProgram) {
   const std::string old = "OLD, 1 \r\n";
   WriteFile("SNAKE.SCR", old);
-  int ready[2];
   int release[2];
-  ASSERT_EQ(::pipe(ready), 0);
   ASSERT_EQ(::pipe(release), 0);
-  pid_t child = ::fork();
-  if (child == 0) {
-    int fd = ::open("SNAKE.SCR", O_RDWR);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    char byte = ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-    [[maybe_unused]] ssize_t w = ::write(ready[1], &byte, 1);
+  OtherProgramHoldingTheFile other([&] {
+    char byte = 0;
     [[maybe_unused]] ssize_t r = ::read(release[0], &byte, 1);
-    ::_exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ASSERT_EQ(byte, 'y');
+  });
+  ASSERT_TRUE(other.locked());
   ScoreTable table;
   EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), kPermissionDenied);
   EXPECT_EQ(ErrorOf([] { SaveScores(DefaultTable()); }), kPermissionDenied);
   EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
   [[maybe_unused]] ssize_t w = ::write(release[1], "x", 1);
-  ::waitpid(child, nullptr, 0);
-  for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+  other.End();
+  for (int fd : release) ::close(fd);
   EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), 0);
 }
 
@@ -607,31 +631,16 @@ TEST_F(ScoreFileTest, ASaveRanksIntoTheFileAsItIsNow) {
 TEST_F(ScoreFileTest, ASaveWaitsForTheGameThatHoldsTheFile) {
   ScoreTable loaded = DefaultTable();
   SaveScores(loaded);
-  int ready[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  pid_t child = ::fork();
-  if (child == 0) {
-    int fd = ::open("SNAKE.SCR", O_RDWR);
-    struct flock lock {};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    char byte = ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-    [[maybe_unused]] ssize_t w = ::write(ready[1], &byte, 1);
+  OtherProgramHoldingTheFile other([] {
     ::usleep(300000);
     ScoreTable theirs = DefaultTable();
     theirs[1] = {"ALPHA", 3};
     WriteFile("theirs", WriteScoreData(theirs));
     ::rename("theirs", "SNAKE.SCR");
-    ::_exit(0);
-  }
-  char byte = 0;
-  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-  ASSERT_EQ(byte, 'y');
-  const int error = ErrorOf([&] { SaveNewEntry(loaded, 0, {"BRAVO", 2}); });
-  ::waitpid(child, nullptr, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
-  EXPECT_EQ(error, 0);
+  });
+  ASSERT_TRUE(other.locked());
+  EXPECT_EQ(ErrorOf([&] { SaveNewEntry(loaded, 0, {"BRAVO", 2}); }), 0);
+  other.End();
   ScoreTable back;
   LoadScores(back);
   EXPECT_EQ(back[1], (ScoreEntry{"ALPHA", 3}));

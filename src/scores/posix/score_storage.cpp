@@ -282,7 +282,12 @@ void RewriteInPlace(int fd, std::string_view data) {
 void Replace(int fd, const std::string& target, const struct stat& info, std::string_view data) {
   const std::string directory = DirectoryOf(target);
   TemporaryFile temporary;
-  bool keeps_identity = info.st_nlink == 1 && info.st_uid == ::geteuid() && temporary.Create(directory);
+  bool keeps_identity = info.st_nlink == 1 && info.st_uid == ::geteuid();
+  if (keeps_identity && !temporary.Create(directory)) {
+    // Only a directory the player may not write calls for the rewrite in place.
+    if (errno != EACCES && errno != EPERM) RaiseFileError(errno, "SaveScores create");
+    keeps_identity = false;
+  }
   if (keeps_identity) {
     struct stat made {};
     keeps_identity = ::fstat(temporary.file.get(), &made) == 0 &&
