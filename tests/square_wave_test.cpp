@@ -137,22 +137,15 @@ TEST(ToneTrack, ANewerToneCutsTheSoundingOneShort) {
   EXPECT_TRUE(track.Idle());
 }
 
-TEST(ToneTrack, ClearSilencesAtOnceAndSkipDropsWhatIsPast) {
+TEST(ToneTrack, ClearSilencesAtOnceAndEndIsAfterTheLastTone) {
   ToneTrack track(kRate, kLoud);
   track.Add(200, 0, 1000);
   track.Add(300, 1000, 2000);
+  EXPECT_EQ(track.End(), 2000);
   Render(track, 100);
   track.Clear();
+  EXPECT_EQ(track.End(), 100);
   EXPECT_EQ(Render(track, 100), std::vector<std::int16_t>(100, 0));
-
-  track.Add(400, 300, 500);
-  track.SkipTo(350);
-  track.SkipTo(320);  // never back
-  EXPECT_EQ(track.Rendered(), 350);
-  const std::vector<std::int16_t> out = Render(track, 200);
-  std::vector<std::int16_t> expected(200, 0);
-  RenderSquareWave(400, kRate, 50, kLoud, std::span(expected).subspan(0, 150));
-  EXPECT_EQ(out, expected);
 }
 
 }  // namespace

@@ -31,11 +31,6 @@ void ToneTrack::Render(std::span<std::int16_t> out) {
   DropFinished();
 }
 
-void ToneTrack::SkipTo(std::int64_t frame) {
-  rendered_ = std::max(rendered_, frame);
-  DropFinished();
-}
-
 void ToneTrack::DropFinished() {
   while (!tones_.empty() && tones_.front().end <= rendered_) tones_.pop_front();
 }

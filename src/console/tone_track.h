@@ -4,6 +4,7 @@
 // earlier one is still sounding cuts the earlier one short. Between tones it is silent.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <span>
@@ -25,11 +26,9 @@ class ToneTrack {
   // Writes the next out.size() frames, from `Rendered()` on, and moves past them.
   void Render(std::span<std::int16_t> out);
 
-  // Moves to `frame` without rendering what lies before it (after the output fell
-  // behind). Never moves back.
-  void SkipTo(std::int64_t frame);
-
   std::int64_t Rendered() const { return rendered_; }
+  // The frame after the last queued tone; Rendered() when nothing is queued.
+  std::int64_t End() const { return tones_.empty() ? rendered_ : std::max(rendered_, tones_.back().end); }
   bool Idle() const { return tones_.empty(); }
 
  private:

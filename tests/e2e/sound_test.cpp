@@ -1,6 +1,11 @@
 // The tones as they come out of the sound device: ALSA's default device is pointed at
 // its `file` plugin through a configuration of the test's own, and the samples written
 // to that file are taken apart into tones.
+//
+// The file holds what the player hands the device. Each run of tones is handed over
+// whole with the silence that leads up to it, and the device stops between runs, so the
+// recording keeps the order, the lengths and the joins of the tones but not the pauses
+// between runs; and a tone cut short on the device was still handed over whole.
 #include <dlfcn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -142,6 +147,7 @@ class SoundTest : public ::testing::Test {
                 "  slave.pcm { type null }\n"
                 "  file \"" + recording_.string() + "\"\n"
                 "  format \"raw\"\n"
+                "  truncate false\n"  // the player opens the device again after a rest
                 "}\n");
     // Scores out of any short game's reach: wherever the eggs fall, a game ends at the
     // play-again question and never at a name entry.
@@ -200,7 +206,7 @@ void SleepUntil(double when) {
   if (left > 0) std::this_thread::sleep_for(std::chrono::duration<double>(left));
 }
 
-TEST_F(SoundTest, OutputPlaysEachToneOnItsStartAndStopsOnSilence) {
+TEST_F(SoundTest, OutputPlaysEachToneOnItsStartAndSilenceDropsTheQueue) {
   double closed_in = 0;
   {
     Environment environment(config_.string(), false);
@@ -213,23 +219,31 @@ TEST_F(SoundTest, OutputPlaysEachToneOnItsStartAndStopsOnSilence) {
     SleepUntil(t + 0.2);  // tones may be sent ahead, or just as they are due
     output->Play(300, t + 0.25, 0.2);
     SleepUntil(t + 0.3);
-    output->Silence();  // cuts the 300 Hz tone short and drops the one queued after it
+    output->Silence();  // cuts the 300 Hz tone short on the device
     output->Play(600, t + 0.45, 0.05);
-    output->Silence();
+    output->Silence();  // drops the 600 Hz tone before it is due
     SleepUntil(t + 0.6);
+    output->Play(700, SecondsNow(), 0.05);  // after a pause, with a lead-in of its own
+    SleepUntil(t + 0.7);
     const double closing = SecondsNow();
     output.reset();
     closed_in = SecondsNow() - closing;
   }
   EXPECT_LT(closed_in, 0.3);
   const std::vector<Tone> tones = FindTones(ReadSamples(recording_));
-  ASSERT_EQ(tones.size(), 3u) << Describe(tones);
+  ASSERT_EQ(tones.size(), 4u) << Describe(tones);
   ExpectTone(tones[0], 440, 0.1);
   ExpectTone(tones[1], 1000, 0.05);
   EXPECT_NEAR(tones[1].begin, tones[0].begin + 0.1, kMillisecond) << Describe(tones);
-  EXPECT_NEAR(tones[2].frequency, 300, 3);
+  ExpectTone(tones[2], 300, 0.2);
   EXPECT_NEAR(tones[2].begin, tones[0].begin + 0.25, kMillisecond) << Describe(tones);
-  EXPECT_LT(tones[2].length, 0.08) << "not cut short by Silence: " << tones[2];
+  ExpectTone(tones[3], 700, 0.05);
+  // Each run begins with the silence that leads up to it, kToneDelay for a tone sent as
+  // it is due, and no silence stands for the pauses between runs.
+  EXPECT_GT(tones[0].begin, 0.0);
+  const double gap = tones[3].begin - (tones[2].begin + tones[2].length);
+  EXPECT_GT(gap, 0.01) << Describe(tones);
+  EXPECT_LT(gap, 0.03) << Describe(tones);
 }
 
 TEST_F(SoundTest, OutputIsSilentInARemoteSession) {
@@ -320,10 +334,6 @@ TEST_F(SoundTest, AGameSoundsItsStepAndGameOverTones) {
       continue;
     }
     ExpectTone(tones[i], 48, kStepLength);  // speed 4 x 12 Hz
-    if (steps > 0) {
-      // The recording keeps time: one step's time between step tones.
-      EXPECT_NEAR(tones[i].begin - tones[i - 1].begin, 0.85, 0.1);
-    }
     ++steps;
   }
   EXPECT_GE(steps, 2u) << Describe(tones);
@@ -336,8 +346,9 @@ TEST_F(SoundTest, AGameSoundsItsStepAndGameOverTones) {
   EXPECT_NEAR(tones[high + 1].begin, tones[high].begin + tones[high].length, kMillisecond);
 }
 
-// "n" soon after the play-again question: the program ends while the low tone sounds.
-TEST_F(SoundTest, TheEndOfTheProgramCutsTheSoundingTone) {
+// "n" soon after the play-again question: the program ends while the low tone sounds,
+// at once (the cut itself happens on the device, after the tone was handed over whole).
+TEST_F(SoundTest, TheEndOfTheProgramDoesNotWaitForTheSoundingTone) {
   std::unique_ptr<PtyProcess> game = StartGame("");
   Emulator& screen = game->screen();
   ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 18, 19, "Do you want playing"); }, 5))
@@ -355,13 +366,12 @@ TEST_F(SoundTest, TheEndOfTheProgramCutsTheSoundingTone) {
   game->Type("n");
   const double ending = SecondsNow();
   ASSERT_TRUE(game->WaitForExit(5).has_value()) << screen.Dump();
-  EXPECT_LT(SecondsNow() - ending, 1.0);
+  EXPECT_LT(SecondsNow() - ending, 0.3);
 
   const std::vector<Tone> tones = FindTones(ReadSamples(recording_));
   ASSERT_GE(tones.size(), 2u) << Describe(tones);
   ExpectTone(tones[tones.size() - 2], 500, kHighLength);
-  EXPECT_NEAR(tones.back().frequency, 50, 0.5) << Describe(tones);
-  EXPECT_LT(tones.back().length, 0.6) << "sounded on after the end: " << tones.back();
+  ExpectTone(tones.back(), 50, kLowLength);
 }
 
 // A device that never answers: ALSA's file plugin opening a pipe that nobody reads.

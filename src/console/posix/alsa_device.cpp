@@ -1,7 +1,9 @@
 #include "console/posix/alsa_device.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <vector>
 
 #if __has_include(<dlfcn.h>)
 #include <dlfcn.h>
@@ -19,13 +21,30 @@ struct AlsaDevice::Library {
   int (*open)(void** pcm, const char* name, int stream, int mode) = nullptr;
   int (*set_params)(void* pcm, int format, int access, unsigned channels, unsigned rate,
                     int soft_resample, unsigned latency_us) = nullptr;
+  int (*get_params)(void* pcm, unsigned long* buffer_size, unsigned long* period_size) = nullptr;
+  std::size_t (*sw_params_sizeof)() = nullptr;
+  int (*sw_params_current)(void* pcm, void* params) = nullptr;
+  int (*sw_params_set_start_threshold)(void* pcm, void* params, unsigned long frames) = nullptr;
+  int (*sw_params_set_avail_min)(void* pcm, void* params, unsigned long frames) = nullptr;
+  int (*sw_params)(void* pcm, void* params) = nullptr;
+  int (*poll_descriptors_count)(void* pcm) = nullptr;
+  int (*poll_descriptors)(void* pcm, pollfd* fds, unsigned space) = nullptr;
+  int (*poll_descriptors_revents)(void* pcm, pollfd* fds, unsigned count,
+                                  unsigned short* revents) = nullptr;
   long (*writei)(void* pcm, const void* buffer, unsigned long frames) = nullptr;
   int (*recover)(void* pcm, int err, int silent) = nullptr;
-  int (*start)(void* pcm) = nullptr;
   int (*drop)(void* pcm) = nullptr;
   int (*prepare)(void* pcm) = nullptr;
   int (*close)(void* pcm) = nullptr;
   void* handle = nullptr;
+
+  // Sets the software parameters that `change` touches; false when the device refuses.
+  template <typename Change>
+  bool ChangeSoftware(void* pcm, Change change) {
+    std::vector<unsigned char> params(sw_params_sizeof());
+    return sw_params_current(pcm, params.data()) >= 0 && change(params.data()) >= 0 &&
+           sw_params(pcm, params.data()) >= 0;
+  }
 
   ~Library() {
 #ifdef TUMKINS_HAVE_DLOPEN
@@ -59,29 +78,45 @@ std::unique_ptr<AlsaDevice> AlsaDevice::Open(int rate, double latency) {
   auto library = std::make_unique<Library>();
   library->handle = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
   if (!library->handle) return nullptr;
-  void* h = library->handle;
-  if (!Find(h, "snd_lib_error_set_handler", library->set_error_handler) ||
-      !Find(h, "snd_pcm_open", library->open) ||
-      !Find(h, "snd_pcm_set_params", library->set_params) ||
-      !Find(h, "snd_pcm_writei", library->writei) ||
-      !Find(h, "snd_pcm_recover", library->recover) ||
-      !Find(h, "snd_pcm_start", library->start) || !Find(h, "snd_pcm_drop", library->drop) ||
-      !Find(h, "snd_pcm_prepare", library->prepare) ||
-      !Find(h, "snd_pcm_close", library->close)) {
+  Library& l = *library;
+  void* h = l.handle;
+  if (!Find(h, "snd_lib_error_set_handler", l.set_error_handler) ||
+      !Find(h, "snd_pcm_open", l.open) || !Find(h, "snd_pcm_set_params", l.set_params) ||
+      !Find(h, "snd_pcm_get_params", l.get_params) ||
+      !Find(h, "snd_pcm_sw_params_sizeof", l.sw_params_sizeof) ||
+      !Find(h, "snd_pcm_sw_params_current", l.sw_params_current) ||
+      !Find(h, "snd_pcm_sw_params_set_start_threshold", l.sw_params_set_start_threshold) ||
+      !Find(h, "snd_pcm_sw_params_set_avail_min", l.sw_params_set_avail_min) ||
+      !Find(h, "snd_pcm_sw_params", l.sw_params) ||
+      !Find(h, "snd_pcm_poll_descriptors_count", l.poll_descriptors_count) ||
+      !Find(h, "snd_pcm_poll_descriptors", l.poll_descriptors) ||
+      !Find(h, "snd_pcm_poll_descriptors_revents", l.poll_descriptors_revents) ||
+      !Find(h, "snd_pcm_writei", l.writei) || !Find(h, "snd_pcm_recover", l.recover) ||
+      !Find(h, "snd_pcm_drop", l.drop) || !Find(h, "snd_pcm_prepare", l.prepare) ||
+      !Find(h, "snd_pcm_close", l.close)) {
     return nullptr;
   }
-  library->set_error_handler(IgnoreAlsaError);
+  l.set_error_handler(IgnoreAlsaError);
 
   // Non-blocking, so that a device held by another program fails the open instead of
   // waiting for it, and a full buffer never stops the writer.
   void* pcm = nullptr;
-  if (library->open(&pcm, "default", kStreamPlayback, kNonBlocking) < 0 || !pcm) return nullptr;
-  if (library->set_params(pcm, kFormatS16, kAccessReadWrite, 1, static_cast<unsigned>(rate),
-                          1, static_cast<unsigned>(latency * 1e6)) < 0) {
-    library->close(pcm);
+  if (l.open(&pcm, "default", kStreamPlayback, kNonBlocking) < 0 || !pcm) return nullptr;
+  unsigned long buffer = 0, period = 0;
+  const bool ready =
+      l.set_params(pcm, kFormatS16, kAccessReadWrite, 1, static_cast<unsigned>(rate), 1,
+                   static_cast<unsigned>(latency * 1e6)) >= 0 &&
+      l.get_params(pcm, &buffer, &period) >= 0 && buffer > 0 &&
+      // The stream starts with the first frame written: every write is a whole run of
+      // tones with its lead-in, so nothing is gained by holding it back.
+      l.ChangeSoftware(pcm, [&](void* params) {
+        return l.sw_params_set_start_threshold(pcm, params, 1);
+      });
+  if (!ready) {
+    l.close(pcm);
     return nullptr;
   }
-  return std::unique_ptr<AlsaDevice>(new AlsaDevice(std::move(library), pcm));
+  return std::unique_ptr<AlsaDevice>(new AlsaDevice(std::move(library), pcm, buffer));
 #else
   (void)rate;
   (void)latency;
@@ -89,8 +124,8 @@ std::unique_ptr<AlsaDevice> AlsaDevice::Open(int rate, double latency) {
 #endif
 }
 
-AlsaDevice::AlsaDevice(std::unique_ptr<Library> library, void* pcm)
-    : library_(std::move(library)), pcm_(pcm) {}
+AlsaDevice::AlsaDevice(std::unique_ptr<Library> library, void* pcm, std::size_t buffer_frames)
+    : library_(std::move(library)), pcm_(pcm), buffer_frames_(buffer_frames) {}
 
 AlsaDevice::~AlsaDevice() {
   library_->drop(pcm_);
@@ -101,27 +136,41 @@ long AlsaDevice::Write(std::span<const std::int16_t> frames) {
   long written = library_->writei(pcm_, frames.data(), frames.size());
   if (written == -EAGAIN) return 0;
   if (written < 0) {
-    // An underrun or a suspend: prepare the stream again and try once more.
+    // Run dry (the end of the last run of tones) or suspended: prepare it again.
     if (library_->recover(pcm_, static_cast<int>(written), 1) < 0) return -1;
-    running_ = false;
-    restarted_ = true;
     written = library_->writei(pcm_, frames.data(), frames.size());
     if (written == -EAGAIN) return 0;
     if (written < 0) return -1;
   }
-  // The stream would start only once its buffer is full; the writer keeps it far from
-  // full to keep the delay short, so it starts the stream itself.
-  if (written > 0 && !running_) {
-    library_->start(pcm_);
-    running_ = true;
-  }
   return written;
 }
 
-void AlsaDevice::Flush() {
+void AlsaDevice::Stop() {
   library_->drop(pcm_);
   library_->prepare(pcm_);
-  running_ = false;
+}
+
+void AlsaDevice::SetWakeUp(std::size_t avail_min) {
+  if (avail_min == avail_min_) return;
+  avail_min_ = avail_min;
+  library_->ChangeSoftware(pcm_, [&](void* params) {
+    return library_->sw_params_set_avail_min(pcm_, params, avail_min);
+  });
+}
+
+int AlsaDevice::PollFor(std::size_t frames, pollfd* fds, int most) {
+  SetWakeUp(std::clamp<std::size_t>(frames, 1, buffer_frames_));
+  const int count = library_->poll_descriptors_count(pcm_);
+  if (count <= 0 || count > most) return 0;
+  return std::max(library_->poll_descriptors(pcm_, fds, static_cast<unsigned>(count)), 0);
+}
+
+bool AlsaDevice::Ready(pollfd* fds, int count) {
+  unsigned short revents = 0;
+  if (library_->poll_descriptors_revents(pcm_, fds, static_cast<unsigned>(count), &revents) < 0) {
+    return true;
+  }
+  return (revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) != 0;
 }
 
 }  // namespace tumkins

@@ -2,10 +2,12 @@
 // that the program neither links against ALSA nor needs it to be installed.
 #pragma once
 
+#include <poll.h>
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
-#include <utility>
 
 namespace tumkins {
 
@@ -21,26 +23,34 @@ class AlsaDevice {
   AlsaDevice(const AlsaDevice&) = delete;
   AlsaDevice& operator=(const AlsaDevice&) = delete;
 
-  // Writes what the device takes now without waiting and returns how many frames that
-  // was (0 when its buffer is full). Recovers from an underrun and starts the stream
-  // once frames are in it. Negative when the device is lost.
+  // Writes what the device has room for now without waiting and returns how many frames
+  // that was (0 when its buffer is full). The stream starts by itself with the first
+  // frame; one that has run dry is prepared again. Negative when the device is lost.
   long Write(std::span<const std::int16_t> frames);
 
-  // Throws away what is buffered, so that the sound stops at once.
-  void Flush();
+  // Stops the stream at once and throws away what it holds.
+  void Stop();
 
-  // Whether the stream ran dry and started over since the last call: the frames written
-  // since then are heard at once, not after what the buffer held.
-  bool TakeRestart() { return std::exchange(restarted_, false); }
+  // The frames its buffer holds.
+  std::size_t BufferFrames() const { return buffer_frames_; }
+
+  // Fills `fds` with the descriptors that become ready once the device has room for
+  // `frames` frames (its whole buffer: once it has played everything written) and
+  // returns how many they are; at most `most`.
+  int PollFor(std::size_t frames, pollfd* fds, int most);
+
+  // Whether the descriptors filled by PollFor, after a poll, say that the device is ready.
+  bool Ready(pollfd* fds, int count);
 
  private:
   struct Library;
-  AlsaDevice(std::unique_ptr<Library> library, void* pcm);
+  AlsaDevice(std::unique_ptr<Library> library, void* pcm, std::size_t buffer_frames);
+  void SetWakeUp(std::size_t avail_min);
 
   std::unique_ptr<Library> library_;
   void* pcm_;
-  bool running_ = false;
-  bool restarted_ = false;
+  std::size_t buffer_frames_;
+  std::size_t avail_min_ = 0;
 };
 
 }  // namespace tumkins

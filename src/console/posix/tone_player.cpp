@@ -11,28 +11,21 @@
 #include <vector>
 
 #include "console/posix/alsa_device.h"
-#include "console/square_wave.h"
-#include "console/tone_track.h"
+#include "console/tone_stream.h"
 
 namespace tumkins {
 namespace {
 
 constexpr int kRate = 48000;
-constexpr int kChunkFrames = 240;  // 5 ms: the step in which samples are written
-constexpr double kChunk = double(kChunkFrames) / kRate;
-// Samples are written until the device holds this much; a tone reaches the player at the
-// latest when its start is due, so kToneDelay must cover this and one chunk more.
-constexpr double kWriteAhead = 0.010;
-static_assert(kWriteAhead + 2 * kChunk <= kToneDelay);
-// The device's buffer has room for far more than is kept in it, so writes never wait.
-constexpr double kBufferLatency = 0.060;
-// Longer than any tone the speaker takes (65535 ticks), short enough for exact frames.
-constexpr double kLongestTone = 86400.0;
-// After this long without a tone the stream stops, and the player sleeps until the next
-// command: most of the time (menus, the tables, a name typed) nothing sounds at all.
-constexpr double kRestAfter = 2.0;
+// Room for the longest run of tones the game sounds (the game-over pair, 1.6 s) in one
+// write; a longer tone is written in pieces as the device makes room.
+constexpr double kBufferLatency = 2.0;
+// A stopped stream still costs a sound server; one that stays unused this long is
+// closed. Longer than the slowest step, so that play does not open it once a step.
+constexpr double kRestAfter = 1.0;
 // A square wave at full scale is harsh; this is loud enough.
 constexpr std::int16_t kAmplitude = 6000;
+constexpr int kMostDescriptors = 8;
 
 double Now() {
   timespec now{};
@@ -40,120 +33,111 @@ double Now() {
   return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
+// Milliseconds from `now` until `when` for poll(), rounded up; -1 for never.
+int Timeout(double now, double when) {
+  if (when >= ToneStream::kNever) return -1;
+  return static_cast<int>(std::clamp(std::ceil((when - now) * 1000), 0.0, 86400e3));
+}
+
 class Player {
  public:
-  Player(AlsaDevice& device, int commands)
-      : device_(device), commands_(commands), track_(kRate, kAmplitude),
-        chunk_(kChunkFrames), base_(Now()) {}
+  Player(std::unique_ptr<AlsaDevice> device, int commands)
+      : device_(std::move(device)), commands_(commands),
+        stream_(kRate, kAmplitude, kToneDelay), rest_from_(Now()) {}
 
   void Run() {
     for (;;) {
+      if (!Feed(Now())) return;
+      // Sleep until a command comes, the device has room or has played everything
+      // written, the next tone queued ahead is due, or a rest is long enough.
+      pollfd fds[1 + kMostDescriptors] = {{commands_, POLLIN, 0}};
+      int count = 1;
       const double now = Now();
-      if (!resting_) {
-        if (!track_.Idle()) sounded_ = now;
-        if (now - sounded_ >= kRestAfter) {
-          device_.Flush();
-          pending_ = chunk_.size();
-          resting_ = true;
-        } else if (!Fill(now)) {
-          return;
-        }
+      double until = block_.empty() ? stream_.Due() : ToneStream::kNever;
+      if (device_ && playing_) {
+        const std::size_t room = block_.empty() ? device_->BufferFrames()
+                                                : std::min(block_.size(), device_->BufferFrames() / 2);
+        const int device_fds = device_->PollFor(room, fds + 1, kMostDescriptors);
+        // A device that gives nothing to poll is taken to play as fast as the clock runs.
+        blind_ = device_fds == 0;
+        if (blind_) until = std::min(until, block_.empty() ? stream_.End() : now + 0.1);
+        count += device_fds;
+      } else if (device_) {
+        until = std::min(until, rest_from_ + kRestAfter);
       }
-      if (!Receive(resting_ ? -1 : WaitFor(now))) return;
+      const int ready = poll(fds, static_cast<nfds_t>(count), Timeout(now, until));
+      if (ready < 0 && errno != EINTR) return;
+      if (ready > 0 && count > 1 && device_->Ready(fds + 1, count - 1)) device_ready_ = true;
+      if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) && !Receive()) return;
     }
   }
 
  private:
-  // The moment frame `frame` is heard.
-  double TimeOf(std::int64_t frame) const { return base_ + double(frame) / kRate; }
-
-  // Writes samples until the device holds kWriteAhead. False when the device is lost.
-  bool Fill(double now) {
-    if (pending_ == chunk_.size() && TimeOf(track_.Rendered()) < now - kBufferLatency) {
-      // The player fell far behind (it was not scheduled, or the device stalled): what
-      // should have sounded meanwhile is past. A short lag is made up by writing faster;
-      // a device that ran dry meanwhile says so, and the stream is placed anew.
-      track_.SkipTo(FrameAt(now - base_, kRate));
+  // Hands the device whatever is due and it has room for, stops it once it has played
+  // everything and closes it after a rest. False when the device is lost.
+  bool Feed(double now) {
+    if (playing_ && block_.empty() && (device_ready_ || (blind_ && stream_.End() <= now))) {
+      // Played out: running dry is how a run of tones ends.
+      device_->Stop();
+      playing_ = false;
+      rest_from_ = now;
     }
-    for (;;) {
-      if (pending_ == chunk_.size()) {
-        if (TimeOf(track_.Rendered()) >= now + kWriteAhead) return true;
-        track_.Render(chunk_);
-        pending_ = 0;
+    device_ready_ = false;
+    if (block_.empty() && stream_.Due() <= now) {
+      if (!device_) {
+        if (!(device_ = AlsaDevice::Open(kRate, kBufferLatency))) return false;
+        now = Now();  // opening takes its time: the lead-in counts from here
       }
-      const std::int64_t first = track_.Rendered() - std::int64_t(chunk_.size() - pending_);
-      const long written = device_.Write(std::span(chunk_).subspan(pending_));
+      const std::span<const std::int16_t> taken = stream_.Take(now, device_->BufferFrames());
+      block_.assign(taken.begin(), taken.end());
+    }
+    if (!block_.empty()) {
+      const long written = device_->Write(block_);
       if (written < 0) return false;
-      if (device_.TakeRestart()) {
-        // The device ran dry and starts over empty: what is written now is heard now.
-        base_ = now - double(first) / kRate;
-      }
-      pending_ += static_cast<size_t>(written);
-      if (pending_ < chunk_.size()) {
-        // The device is full: it plays slower than the clock runs. What it holds is
-        // heard over its whole buffer from now.
-        base_ = now + kBufferLatency - double(track_.Rendered() - (chunk_.size() - pending_)) / kRate;
-        return true;
-      }
+      block_.erase(block_.begin(), block_.begin() + written);
+      playing_ = true;
+    } else if (device_ && !playing_ && now >= rest_from_ + kRestAfter) {
+      device_.reset();
     }
+    return true;
   }
 
-  // Milliseconds until samples are due again.
-  int WaitFor(double now) const {
-    const double due = pending_ < chunk_.size() ? now + kChunk
-                                                : TimeOf(track_.Rendered()) - kWriteAhead;
-    return std::clamp(static_cast<int>(std::ceil((due - now) * 1000)), 0, 100);
-  }
-
-  // Takes every command that arrives within `timeout` ms. False when the game is gone.
-  bool Receive(int timeout) {
-    pollfd ready{commands_, POLLIN, 0};
-    const int polled = poll(&ready, 1, timeout);
-    if (polled < 0) return errno == EINTR;
-    if (polled == 0) return true;
+  // Takes every command waiting. False when the game is gone.
+  bool Receive() {
     for (;;) {
       ToneCommand command{};
       const ssize_t got = recv(commands_, &command, sizeof command, MSG_DONTWAIT);
       if (got == 0) return false;
       if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
       if (got != sizeof command) continue;
-      if (resting_ && command.kind == ToneCommand::kPlay) Wake();
-      Apply(command);
+      if (command.kind == ToneCommand::kPlay) {
+        stream_.Add(command.frequency, command.start, command.length);
+      } else if (command.kind == ToneCommand::kSilence) {
+        Silence();
+      }
     }
   }
 
-  void Apply(const ToneCommand& command) {
-    if (command.kind == ToneCommand::kPlay) {
-      if (!std::isfinite(command.start) || !std::isfinite(command.length)) return;
-      const double begin = command.start + kToneDelay - base_;
-      const double length = std::clamp(command.length, 0.0, kLongestTone);
-      if (std::abs(begin) > kLongestTone) return;
-      track_.Add(command.frequency, FrameAt(begin, kRate), FrameAt(begin + length, kRate));
-    } else if (command.kind == ToneCommand::kSilence) {
-      track_.Clear();
-      device_.Flush();
-      pending_ = chunk_.size();
-      Empty();
+  // Cuts the sounding tone at once and forgets the rest.
+  void Silence() {
+    const double now = Now();
+    stream_.Cut(now);
+    block_.clear();
+    if (playing_) {
+      device_->Stop();
+      playing_ = false;
+      rest_from_ = now;
     }
   }
 
-  // The device has nothing left to play: the next frame written is heard at once.
-  void Empty() { base_ = Now() - double(track_.Rendered()) / kRate; }
-
-  void Wake() {
-    resting_ = false;
-    sounded_ = Now();
-    Empty();
-  }
-
-  AlsaDevice& device_;
+  std::unique_ptr<AlsaDevice> device_;  // null while closed after a rest
   int commands_;
-  ToneTrack track_;
-  std::vector<std::int16_t> chunk_;
-  size_t pending_ = kChunkFrames;  // where the unwritten part of chunk_ begins
-  double base_;                    // when frame 0 is heard
-  double sounded_ = Now();         // when a tone was last queued or sounding
-  bool resting_ = false;           // the stream is stopped until a command comes
+  ToneStream stream_;
+  std::vector<std::int16_t> block_;  // taken from the stream, not yet written
+  bool playing_ = false;             // frames written and maybe not yet heard
+  bool device_ready_ = false;        // the device's descriptors said so
+  bool blind_ = false;               // the device has no descriptors to poll
+  double rest_from_;                 // when the device last stopped
 };
 
 }  // namespace
@@ -161,7 +145,7 @@ class Player {
 void RunTonePlayer(int commands) {
   std::unique_ptr<AlsaDevice> device = AlsaDevice::Open(kRate, kBufferLatency);
   if (!device) return;
-  Player(*device, commands).Run();
+  Player(std::move(device), commands).Run();
 }
 
 }  // namespace tumkins

@@ -1,5 +1,5 @@
 // The tone player: sounds the tones it is sent on ALSA's default device, each at the
-// moment its start names, and plays silence between them.
+// moment its start names, and leaves the device at rest between them.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,8 @@ struct ToneCommand {
   double length;
 };
 
-// How much later than its start a tone is heard: the samples are written this far ahead
-// of the device, and a tone must reach the player before its samples are written.
+// How much later than its start a tone is heard: each tone is written with this much
+// silence before it, so that it keeps its place however late the player wakes to it.
 inline constexpr double kToneDelay = 0.020;
 
 // Opens the device and plays the commands read from the socket `commands` (a datagram
