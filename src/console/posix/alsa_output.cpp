@@ -3,6 +3,7 @@
 #ifdef __linux__
 
 #include <fcntl.h>
+#include <errno.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
@@ -10,6 +11,8 @@
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "console/posix/tone_player.h"
 
@@ -43,23 +46,31 @@ namespace {
   _exit(0);
 }
 
-double Now() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+// The player while it runs; 0 once it has been reaped.
+volatile std::sig_atomic_t running_player = 0;
+
+// A player that ends early (it found no device) is reaped at once, not left a zombie
+// for the rest of the game.
+void ReapPlayer(int) {
+  const int saved = errno;
+  const pid_t player = running_player;
+  if (player > 0 && waitpid(player, nullptr, WNOHANG) == player) running_player = 0;
+  errno = saved;
 }
 
 class AlsaOutput : public ToneOutput {
  public:
-  AlsaOutput(pid_t player, int commands) : player_(player), commands_(commands) {}
+  AlsaOutput(pid_t player, int commands, const struct sigaction& previous)
+      : player_(player), commands_(commands), previous_(previous) {}
 
   ~AlsaOutput() override {
     // Closing the socket tells the player to stop; one that does not is killed.
     close(commands_);
-    if (!Reaped(0.1)) {
+    if (!Ended(0.1)) {
       kill(player_, SIGKILL);
-      Reaped(0.1);
+      Ended(0.1);
     }
+    sigaction(SIGCHLD, &previous_, nullptr);
   }
 
   void Play(int frequency, double start, double length) override {
@@ -73,20 +84,37 @@ class AlsaOutput : public ToneOutput {
     (void)send(commands_, &command, sizeof command, MSG_DONTWAIT | MSG_NOSIGNAL);
   }
 
-  // Waits at most `seconds` for the player to end.
-  bool Reaped(double seconds) {
-    const double until = Now() + seconds;
+  // Sleeps until the player has ended and is reaped, at most `seconds`.
+  bool Ended(double seconds) {
+    sigset_t child, saved;
+    sigemptyset(&child);
+    sigaddset(&child, SIGCHLD);
+    sigprocmask(SIG_BLOCK, &child, &saved);
+    timespec left{0, static_cast<long>(seconds * 1e9)};
+    bool ended = false;
     for (;;) {
-      const pid_t done = waitpid(player_, nullptr, WNOHANG);
-      if (done == player_ || done < 0) return true;
-      if (Now() >= until) return false;
-      const timespec pause{0, 2'000'000};
-      nanosleep(&pause, nullptr);
+      const pid_t done = running_player == 0 ? player_ : waitpid(player_, nullptr, WNOHANG);
+      if (done == player_ || done < 0) {
+        running_player = 0;
+        ended = true;
+        break;
+      }
+      timespec before{}, after{};
+      clock_gettime(CLOCK_MONOTONIC, &before);
+      if (sigtimedwait(&child, nullptr, &left) < 0 && errno == EAGAIN) break;
+      clock_gettime(CLOCK_MONOTONIC, &after);
+      const long spent = (after.tv_sec - before.tv_sec) * 1'000'000'000L + (after.tv_nsec - before.tv_nsec);
+      const long remaining = left.tv_sec * 1'000'000'000L + left.tv_nsec - spent;
+      if (remaining <= 0) break;
+      left = {remaining / 1'000'000'000L, remaining % 1'000'000'000L};
     }
+    sigprocmask(SIG_SETMASK, &saved, nullptr);
+    return ended;
   }
 
   pid_t player_;
   int commands_;
+  struct sigaction previous_;
 };
 
 }  // namespace
@@ -94,16 +122,28 @@ class AlsaOutput : public ToneOutput {
 std::unique_ptr<ToneOutput> OpenAlsaOutput() {
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return nullptr;
+  struct sigaction reap {}, previous {};
+  reap.sa_handler = ReapPlayer;
+  sigemptyset(&reap.sa_mask);
+  reap.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+  sigaction(SIGCHLD, &reap, &previous);
+  // Held back until the player's pid is known, so that an early end is not missed.
+  sigset_t child, saved;
+  sigemptyset(&child);
+  sigaddset(&child, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &child, &saved);
   const pid_t game = getpid();
   const pid_t player = fork();
+  if (player == 0) BecomePlayer(ends[1], game);
+  if (player > 0) running_player = player;
+  sigprocmask(SIG_SETMASK, &saved, nullptr);
+  close(ends[1]);
   if (player < 0) {
     close(ends[0]);
-    close(ends[1]);
+    sigaction(SIGCHLD, &previous, nullptr);
     return nullptr;
   }
-  if (player == 0) BecomePlayer(ends[1], game);
-  close(ends[1]);
-  return std::make_unique<AlsaOutput>(player, ends[0]);
+  return std::make_unique<AlsaOutput>(player, ends[0], previous);
 }
 
 }  // namespace tumkins
