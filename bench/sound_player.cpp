@@ -78,8 +78,7 @@ int main() {
     std::printf("no tone player process\n");
     return 1;
   }
-  // The device opens, silence is written, and after a while without a tone the player
-  // stops the stream and sleeps.
+  // The device opens and, with no tone to play, is closed after a rest.
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
 
   constexpr double kSpan = 5;

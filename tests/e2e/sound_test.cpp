@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -119,9 +120,21 @@ std::vector<Tone> FindTones(const std::vector<std::int16_t>& samples) {
   return tones;
 }
 
+// The samples of a recording. Each time the device is opened again the file plugin
+// goes on in a new file beside the first, named after it with a number added.
 std::vector<std::int16_t> ReadSamples(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<std::filesystem::path> pieces;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path())) {
+    if (entry.path().filename().string().starts_with(path.filename().string())) {
+      pieces.push_back(entry.path());
+    }
+  }
+  std::sort(pieces.begin(), pieces.end());  // "tones.raw", "tones.raw.0001", ...
+  std::string bytes;
+  for (const std::filesystem::path& piece : pieces) {
+    std::ifstream in(piece, std::ios::binary);
+    bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
   std::vector<std::int16_t> samples(bytes.size() / 2);
   for (size_t i = 0; i < samples.size(); ++i) {
     samples[i] = std::int16_t(std::uint8_t(bytes[2 * i]) | std::uint8_t(bytes[2 * i + 1]) << 8);
@@ -147,7 +160,7 @@ class SoundTest : public ::testing::Test {
                 "  slave.pcm { type null }\n"
                 "  file \"" + recording_.string() + "\"\n"
                 "  format \"raw\"\n"
-                "  truncate false\n"  // the player opens the device again after a rest
+                "  truncate false\n"  // a device opened again after a rest keeps the first file
                 "}\n");
     // Scores out of any short game's reach: wherever the eggs fall, a game ends at the
     // play-again question and never at a name entry.

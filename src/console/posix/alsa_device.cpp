@@ -40,17 +40,12 @@ struct AlsaDevice::Library {
 
   // Sets the software parameters that `change` touches; false when the device refuses.
   template <typename Change>
-  bool ChangeSoftware(void* pcm, Change change) {
+  bool ChangeSoftware(void* pcm, Change change) const {
     std::vector<unsigned char> params(sw_params_sizeof());
     return sw_params_current(pcm, params.data()) >= 0 && change(params.data()) >= 0 &&
            sw_params(pcm, params.data()) >= 0;
   }
 
-  ~Library() {
-#ifdef TUMKINS_HAVE_DLOPEN
-    if (handle) dlclose(handle);
-#endif
-  }
 };
 
 namespace {
@@ -73,30 +68,46 @@ bool Find(void* handle, const char* name, Function& function) {
 
 }  // namespace
 
-std::unique_ptr<AlsaDevice> AlsaDevice::Open(int rate, double latency) {
+// Loads the library once for the life of the process: the device is closed and opened
+// again, and libasound does not survive being unloaded in between. Null when it is
+// missing or lacks a function.
+const AlsaDevice::Library* AlsaDevice::Load() {
+  static const Library* const loaded = [] () -> const Library* {
 #ifdef TUMKINS_HAVE_DLOPEN
-  auto library = std::make_unique<Library>();
-  library->handle = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!library->handle) return nullptr;
-  Library& l = *library;
-  void* h = l.handle;
-  if (!Find(h, "snd_lib_error_set_handler", l.set_error_handler) ||
-      !Find(h, "snd_pcm_open", l.open) || !Find(h, "snd_pcm_set_params", l.set_params) ||
-      !Find(h, "snd_pcm_get_params", l.get_params) ||
-      !Find(h, "snd_pcm_sw_params_sizeof", l.sw_params_sizeof) ||
-      !Find(h, "snd_pcm_sw_params_current", l.sw_params_current) ||
-      !Find(h, "snd_pcm_sw_params_set_start_threshold", l.sw_params_set_start_threshold) ||
-      !Find(h, "snd_pcm_sw_params_set_avail_min", l.sw_params_set_avail_min) ||
-      !Find(h, "snd_pcm_sw_params", l.sw_params) ||
-      !Find(h, "snd_pcm_poll_descriptors_count", l.poll_descriptors_count) ||
-      !Find(h, "snd_pcm_poll_descriptors", l.poll_descriptors) ||
-      !Find(h, "snd_pcm_poll_descriptors_revents", l.poll_descriptors_revents) ||
-      !Find(h, "snd_pcm_writei", l.writei) || !Find(h, "snd_pcm_recover", l.recover) ||
-      !Find(h, "snd_pcm_drop", l.drop) || !Find(h, "snd_pcm_prepare", l.prepare) ||
-      !Find(h, "snd_pcm_close", l.close)) {
+    static Library library;
+    Library& l = library;
+    l.handle = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!l.handle) return nullptr;
+    void* h = l.handle;
+    if (!Find(h, "snd_lib_error_set_handler", l.set_error_handler) ||
+        !Find(h, "snd_pcm_open", l.open) || !Find(h, "snd_pcm_set_params", l.set_params) ||
+        !Find(h, "snd_pcm_get_params", l.get_params) ||
+        !Find(h, "snd_pcm_sw_params_sizeof", l.sw_params_sizeof) ||
+        !Find(h, "snd_pcm_sw_params_current", l.sw_params_current) ||
+        !Find(h, "snd_pcm_sw_params_set_start_threshold", l.sw_params_set_start_threshold) ||
+        !Find(h, "snd_pcm_sw_params_set_avail_min", l.sw_params_set_avail_min) ||
+        !Find(h, "snd_pcm_sw_params", l.sw_params) ||
+        !Find(h, "snd_pcm_poll_descriptors_count", l.poll_descriptors_count) ||
+        !Find(h, "snd_pcm_poll_descriptors", l.poll_descriptors) ||
+        !Find(h, "snd_pcm_poll_descriptors_revents", l.poll_descriptors_revents) ||
+        !Find(h, "snd_pcm_writei", l.writei) || !Find(h, "snd_pcm_recover", l.recover) ||
+        !Find(h, "snd_pcm_drop", l.drop) || !Find(h, "snd_pcm_prepare", l.prepare) ||
+        !Find(h, "snd_pcm_close", l.close)) {
+      return nullptr;
+    }
+    l.set_error_handler(IgnoreAlsaError);
+    return &library;
+#else
     return nullptr;
-  }
-  l.set_error_handler(IgnoreAlsaError);
+#endif
+  }();
+  return loaded;
+}
+
+std::unique_ptr<AlsaDevice> AlsaDevice::Open(int rate, double latency) {
+  const Library* library = Load();
+  if (!library) return nullptr;
+  const Library& l = *library;
 
   // Non-blocking, so that a device held by another program fails the open instead of
   // waiting for it, and a full buffer never stops the writer.
@@ -116,29 +127,24 @@ std::unique_ptr<AlsaDevice> AlsaDevice::Open(int rate, double latency) {
     l.close(pcm);
     return nullptr;
   }
-  return std::unique_ptr<AlsaDevice>(new AlsaDevice(std::move(library), pcm, buffer));
-#else
-  (void)rate;
-  (void)latency;
-  return nullptr;
-#endif
+  return std::unique_ptr<AlsaDevice>(new AlsaDevice(l, pcm, buffer));
 }
 
-AlsaDevice::AlsaDevice(std::unique_ptr<Library> library, void* pcm, std::size_t buffer_frames)
-    : library_(std::move(library)), pcm_(pcm), buffer_frames_(buffer_frames) {}
+AlsaDevice::AlsaDevice(const Library& library, void* pcm, std::size_t buffer_frames)
+    : library_(library), pcm_(pcm), buffer_frames_(buffer_frames) {}
 
 AlsaDevice::~AlsaDevice() {
-  library_->drop(pcm_);
-  library_->close(pcm_);
+  library_.drop(pcm_);
+  library_.close(pcm_);
 }
 
 long AlsaDevice::Write(std::span<const std::int16_t> frames) {
-  long written = library_->writei(pcm_, frames.data(), frames.size());
+  long written = library_.writei(pcm_, frames.data(), frames.size());
   if (written == -EAGAIN) return 0;
   if (written < 0) {
     // Run dry (the end of the last run of tones) or suspended: prepare it again.
-    if (library_->recover(pcm_, static_cast<int>(written), 1) < 0) return -1;
-    written = library_->writei(pcm_, frames.data(), frames.size());
+    if (library_.recover(pcm_, static_cast<int>(written), 1) < 0) return -1;
+    written = library_.writei(pcm_, frames.data(), frames.size());
     if (written == -EAGAIN) return 0;
     if (written < 0) return -1;
   }
@@ -146,28 +152,28 @@ long AlsaDevice::Write(std::span<const std::int16_t> frames) {
 }
 
 void AlsaDevice::Stop() {
-  library_->drop(pcm_);
-  library_->prepare(pcm_);
+  library_.drop(pcm_);
+  library_.prepare(pcm_);
 }
 
 void AlsaDevice::SetWakeUp(std::size_t avail_min) {
   if (avail_min == avail_min_) return;
   avail_min_ = avail_min;
-  library_->ChangeSoftware(pcm_, [&](void* params) {
-    return library_->sw_params_set_avail_min(pcm_, params, avail_min);
+  library_.ChangeSoftware(pcm_, [&](void* params) {
+    return library_.sw_params_set_avail_min(pcm_, params, avail_min);
   });
 }
 
 int AlsaDevice::PollFor(std::size_t frames, pollfd* fds, int most) {
   SetWakeUp(std::clamp<std::size_t>(frames, 1, buffer_frames_));
-  const int count = library_->poll_descriptors_count(pcm_);
+  const int count = library_.poll_descriptors_count(pcm_);
   if (count <= 0 || count > most) return 0;
-  return std::max(library_->poll_descriptors(pcm_, fds, static_cast<unsigned>(count)), 0);
+  return std::max(library_.poll_descriptors(pcm_, fds, static_cast<unsigned>(count)), 0);
 }
 
 bool AlsaDevice::Ready(pollfd* fds, int count) {
   unsigned short revents = 0;
-  if (library_->poll_descriptors_revents(pcm_, fds, static_cast<unsigned>(count), &revents) < 0) {
+  if (library_.poll_descriptors_revents(pcm_, fds, static_cast<unsigned>(count), &revents) < 0) {
     return true;
   }
   return (revents & (POLLOUT | POLLERR | POLLHUP | POLLNVAL)) != 0;

@@ -44,10 +44,11 @@ class AlsaDevice {
 
  private:
   struct Library;
-  AlsaDevice(std::unique_ptr<Library> library, void* pcm, std::size_t buffer_frames);
+  static const Library* Load();
+  AlsaDevice(const Library& library, void* pcm, std::size_t buffer_frames);
   void SetWakeUp(std::size_t avail_min);
 
-  std::unique_ptr<Library> library_;
+  const Library& library_;
   void* pcm_;
   std::size_t buffer_frames_;
   std::size_t avail_min_ = 0;
