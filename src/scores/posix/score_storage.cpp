@@ -306,6 +306,7 @@ void Replace(int fd, const std::string& target, const struct stat& info, std::st
 
 // Makes SNAKE.SCR with `data` where there is none. Linking the finished file into place
 // fails when another game has made one meanwhile: then false, and nothing is changed.
+// (The temporary name goes with the TemporaryFile; the link stays.)
 bool CreateFile(std::string_view data) {
   RemoveLeftovers(".");
   TemporaryFile temporary;
@@ -313,7 +314,10 @@ bool CreateFile(std::string_view data) {
   temporary.Fill(data);
   if (::link(temporary.path().c_str(), kScoreFileName) != 0) {
     if (errno == EEXIST) return false;
-    RaiseFileError(errno, "SaveScores link");
+    // A file system without hard links: renamed into place, as near as it allows.
+    if (errno != EPERM && errno != EOPNOTSUPP) RaiseFileError(errno, "SaveScores link");
+    if (::rename(temporary.path().c_str(), kScoreFileName) != 0) RaiseFileError(errno, "SaveScores rename");
+    temporary.Placed();
   }
   SyncDirectory(".");
   return true;
