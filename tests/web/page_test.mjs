@@ -2,6 +2,9 @@
 // tones, SNAKE.SCR in the browser's storage, and the end of the program.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 
 import { startServer, launchBrowser, screenRows, waitForScreen, rowHas } from './harness.mjs';
 import {
@@ -234,5 +237,42 @@ test('a save into full storage ends with the run-time error report for Disk full
     assert.equal(await storedScoreFile(page), levelLines('B', Array(30).fill(-1)), 'the old file stays whole');
   } finally {
     await close();
+  }
+});
+
+test('a SNAKE.SCR file loaded into the page and downloaded again keeps every byte', async () => {
+  const { page, close } = await openGame();
+  const directory = await mkdtemp(path.join(tmpdir(), 'tumkins-web-'));
+  try {
+    // Code page 437 names (0x90 is É, 0xE1 ß) as a terminal's game writes them.
+    const bytes = Buffer.from(levelLines('JOS\x90 ', Array(10).fill(2)) + levelLines('STRA\xe1E ', Array(20).fill(1)), 'latin1');
+    const file = path.join(directory, 'SNAKE.SCR');
+    await writeFile(file, bytes);
+    const input = await page.$('#load-file');
+    await input.uploadFile(file);
+    await page.waitForFunction(() => localStorage.getItem('SNAKE.SCR') !== null);
+    assert.equal(await storedScoreFile(page), bytes.toString('latin1'));
+
+    await page.evaluate(() => {
+      URL.createObjectURL = (blob) => {
+        window.downloaded = blob.arrayBuffer().then((buffer) => Array.from(new Uint8Array(buffer)));
+        return 'blob:tumkins';
+      };
+      HTMLAnchorElement.prototype.click = function () { window.downloadName = this.download; };
+    });
+    await page.click('#download');
+    assert.deepEqual(Buffer.from(await page.evaluate(() => window.downloaded)), bytes);
+    assert.equal(await page.evaluate(() => window.downloadName), 'SNAKE.SCR');
+
+    // The game reads it: the hall of fame shows the names in their glyphs.
+    await playLostGame(page, '0');
+    await waitForScreen(page, kPlayAgain);
+    await page.keyboard.press('n');
+    const rows = await waitForScreen(page, rowHas(6, 15, 'E G G   E A T E R'));
+    assert.equal(rows[9].slice(1, 11), '  2\u2502JOS\u00c9 1');
+    assert.equal(rows[9].slice(53, 66), '  1\u2502STRA\u00dfE 11');
+  } finally {
+    await close();
+    await rm(directory, { recursive: true, force: true });
   }
 });
