@@ -69,6 +69,7 @@ var TumkinsPage = (function () {
   let output = null;
   let sounding = [];  // {oscillator, end} in order of their start
   let restTimer = null;
+  let toAudioTime = null;  // audio clock minus the program's clock, in seconds
 
   function startAudio() {
     if (audio) return;
@@ -94,7 +95,11 @@ var TumkinsPage = (function () {
     if (!audio || frequency === 0) return;
     if (audio.state === 'suspended') audio.resume();
     const now = audio.currentTime;
-    const begin = now + (start - performance.now() / 1000);
+    // The program's clock on the audio clock. Taken afresh only when no tone is queued,
+    // so that a tone that follows another starts exactly where that one ends (the audio
+    // clock moves in steps and may lag a little behind performance.now()).
+    if (sounding.length === 0 || toAudioTime === null) toAudioTime = now - performance.now() / 1000;
+    const begin = start + toAudioTime;
     const end = begin + length;
     if (end <= now) return;
     const at = Math.max(begin, now);
