@@ -121,6 +121,17 @@ const std::vector<Case>& CompleteCases() {
       {"DCS reply", "\x1bP>|xterm(379)\x1b\\x", {K('x')}},
       {"a string broken off by a sequence", "\x1b]2;ti\x1b[Ax", {S(kUp), K('x')}},
       {"CSI broken off by a control byte", "\x1b[1;\rx", {K('\r'), K('x')}},
+      // Numbers too large for any key.
+      {"overflowing key numbers are no keys",
+       "\x1b[99999999999999999999~\x1b[99999999999999999999u\x1b[27;5;99999999999999999999~x", {K('x')}},
+      // The length limit: 64 bytes still make a key; a longer sequence is skipped to its end.
+      {"a 64-byte sequence", "\x1b[1;" + std::string(58, '0') + "5C", {S(116)}},
+      {"a 65-byte sequence", "\x1b[1;" + std::string(59, '0') + "5Cx", {K('x')}},
+      {"an 80-byte kitty Control-A", "\x1b[1;" + std::string(75, '1') + "ux", {K('x')}},
+      {"an overlong SS3", "\x1bO" + std::string(70, '5') + "Px", {K('x')}},
+      {"an overlong urxvt Alt sequence", "\x1b\x1b[" + std::string(70, '1') + "~x", {K('x')}},
+      {"an overlong string whose ST crosses the limit", "\x1b]" + std::string(61, 'a') + "\x1b\\x", {K('x')}},
+      {"an overlong string broken off by a key", "\x1b]" + std::string(70, 'a') + "\x1b[Ax", {S(kUp), K('x')}},
   };
   return cases;
 }
@@ -145,6 +156,19 @@ TEST(KeyDecoder, CompleteInputCutAtEveryByte) {
     for (char byte : c.bytes) decoder.Feed(std::string_view(&byte, 1), keys);
     EXPECT_EQ(Show(keys), Show(c.keys)) << c.what << ", byte by byte";
     EXPECT_FALSE(decoder.Pending()) << c.what;
+  }
+}
+
+// A number too large to hold reads as the largest number, in every kind of sequence that
+// carries one (and, in a sanitizer build, overflows nothing on the way).
+TEST(KeyDecoder, NumbersTooLargeToHoldReadAsTheLargest) {
+  const std::string huge(20, '9'), largest = "99999999";
+  for (const auto& [before, after] : std::vector<std::pair<std::string, std::string>>{
+           {"\x1bO", "P"}, {"\x1b[1;", "P"}, {"\x1b[15;", "~"}, {"\x1b[97;", "u"}, {"\x1b[1;", "D"}}) {
+    KeyDecoder saturated, exact;
+    const Keys keys = FeedAll(saturated, {before + huge + after});
+    EXPECT_EQ(keys.size(), 1u) << before << after;
+    EXPECT_EQ(Show(keys), Show(FeedAll(exact, {before + largest + after}))) << before << after;
   }
 }
 

@@ -1,6 +1,7 @@
 // The key decoder: tables of what terminals send, and the state machine that reads them.
 #include "console/key_decoder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,10 @@ using namespace pc_keys;
 constexpr char kEsc = '\x1b';
 constexpr char kBell = '\x07';
 constexpr std::size_t kMaxSequence = 64;
+
+// Numbers in sequences stop growing here, so that no run of digits can overflow them;
+// no key has a number this large.
+constexpr long kSaturated = 99'999'999;
 
 // What a sequence stands for: an ordinary key's character, or a special key and the
 // modifiers the sequence implies (urxvt marks Shift and Control by its final byte).
@@ -106,6 +111,9 @@ bool InRange(char c, int low, int high) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// `value` with the decimal digit `c` appended, saturated at kSaturated.
+long WithDigit(long value, char c) { return std::min(kSaturated, value * 10 + (c - '0')); }
+
 KeyText Deliver(const KeyMeaning& meaning, int modifiers) {
   if (meaning.text != 0) return TextKey(meaning.text);
   return Press(meaning.special, modifiers | meaning.modifiers);
@@ -126,10 +134,10 @@ std::optional<int> ModifiersOf(const Entry<Key> (&table)[N], Key key) {
 }
 
 // xterm's modifier parameter (1 + bits) as modifier bits; 0 or 1 for none.
-int Modifiers(int parameter) {
+int Modifiers(long parameter) {
   if (parameter <= 1) return 0;
-  const int bits = parameter - 1;
-  return (bits & (kShift | kAlt | kCtrl)) | ((bits & kMeta) ? kAlt : 0);
+  const long bits = parameter - 1;
+  return static_cast<int>(bits & (kShift | kAlt | kCtrl)) | ((bits & kMeta) ? kAlt : 0);
 }
 
 // A single byte outside any sequence.
@@ -197,8 +205,7 @@ std::optional<Parameters> ParseParameters(std::string_view text) {
     } else if (!IsDigit(c)) {
       return std::nullopt;
     } else if (!in_sub_field && field < 3) {
-      long& value = parameters.value[field];
-      if (value < 10'000'000) value = value * 10 + (c - '0');
+      parameters.value[field] = WithDigit(parameters.value[field], c);
     }
   }
   return parameters;
@@ -210,7 +217,7 @@ KeyText ControlSequenceKey(std::string_view parameter_text, char final, int extr
   const auto parameters = ParseParameters(parameter_text);
   if (!parameters) return {};
   const long* p = parameters->value;
-  const int modifiers = Modifiers(static_cast<int>(p[1])) | extra_modifiers;
+  const int modifiers = Modifiers(p[1]) | extra_modifiers;
   if (const auto final_modifiers = ModifiersOf(kTildeFinals, final)) {
     if (final == '~' && p[0] == 27) return CodedKey(p[2], modifiers);  // xterm modifyOtherKeys
     return Lookup(kTildeKeys, static_cast<int>(p[0]), modifiers | *final_modifiers);
@@ -232,7 +239,8 @@ struct Step {
 Step Taken(std::size_t length, KeyText key = {}) { return {length, std::move(key), Skip::kNone}; }
 Step Wait() { return {}; }
 
-// An incomplete sequence: wait for more, or when settling drop it.
+// An incomplete sequence: wait for more, or when settling drop it. One that has reached
+// the length limit is dropped, and the rest of it is skipped as it comes.
 Step Unfinished(std::string_view s, bool settle, Skip skip) {
   if (s.size() >= kMaxSequence) return {s.size(), {}, skip};
   return settle ? Taken(s.size()) : Wait();
@@ -240,9 +248,14 @@ Step Unfinished(std::string_view s, bool settle, Skip skip) {
 
 Step AltKey(char c) { return Taken(2, SpecialKey(kAltScans[static_cast<unsigned char>(c)])); }
 
+// The first kMaxSequence bytes of s: a sequence that has not ended by then is too long,
+// however many of its bytes have come.
+std::string_view Limited(std::string_view s) { return s.substr(0, kMaxSequence); }
+
 // s starts with ESC [.
 Step ControlSequence(std::string_view s, bool settle, int extra_modifiers) {
   if (s.size() == 2) return settle ? AltKey('[') : Wait();
+  s = Limited(s);
   if (s[2] == '[') {  // the Linux console's F1..F5, whose second '[' would read as a final
     if (s.size() == 3) return Unfinished(s, settle, Skip::kNone);
     if (!InRange(s[3], 0x40, 0x7e)) return Taken(3);
@@ -275,19 +288,21 @@ Step ControlSequence(std::string_view s, bool settle, int extra_modifiers) {
 // s starts with ESC O.
 Step SingleShift(std::string_view s, bool settle, int extra_modifiers) {
   if (s.size() == 2) return settle ? AltKey('O') : Wait();
+  s = Limited(s);
   std::size_t i = 2;
   while (i < s.size() && (IsDigit(s[i]) || s[i] == ';')) ++i;  // konsole: SS3 2P
   if (i == s.size()) return Unfinished(s, settle, Skip::kControlSequence);
   const char final = s[i];
   if (!InRange(final, 0x40, 0x7e)) return i == 2 ? AltKey('O') : Taken(i);
-  int modifier = 0;
-  for (std::size_t d = 2; d < i; ++d) modifier = s[d] == ';' ? 0 : modifier * 10 + (s[d] - '0');
+  long modifier = 0;
+  for (std::size_t d = 2; d < i; ++d) modifier = s[d] == ';' ? 0 : WithDigit(modifier, s[d]);
   return Taken(i + 1, Lookup(kSs3Finals, final, Modifiers(modifier) | extra_modifiers));
 }
 
 // s starts with ESC ], ESC P or ESC _: a string ended by BEL or ESC \.
 Step ControlString(std::string_view s, bool settle) {
   if (s.size() == 2) return settle ? AltKey(s[1]) : Wait();
+  s = Limited(s);
   for (std::size_t i = 2; i < s.size(); ++i) {
     if (s[i] == kBell) return Taken(i + 1);
     if (s[i] != kEsc) continue;
@@ -295,7 +310,9 @@ Step ControlString(std::string_view s, bool settle) {
     if (s[i + 1] == '\\') return Taken(i + 2);
     return Taken(i);  // another ESC breaks the string off and starts afresh
   }
-  return Unfinished(s, settle, s.back() == kEsc ? Skip::kStringAfterEscape : Skip::kString);
+  // Too long: an ESC at the limit is left to the skipping, which tells ST from a new start.
+  if (s.size() >= kMaxSequence && s.back() == kEsc) return {s.size() - 1, {}, Skip::kString};
+  return Unfinished(s, settle, Skip::kString);
 }
 
 // s starts with ESC ESC: urxvt's Alt before a whole sequence, or two Escapes.
@@ -357,7 +374,11 @@ Step NextStep(std::string_view s, bool settle) {
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyText>& keys) {
-  if (skip_ != Skip::kNone) bytes.remove_prefix(SkipBytes(bytes));
+  if (skip_ == Skip::kStringAfterEscape && !bytes.empty()) {
+    skip_ = Skip::kNone;
+    if (bytes[0] == '\\') bytes.remove_prefix(1);  // the string's end
+    else held_.push_back(kEsc);  // the ESC broke the string off and starts what follows
+  }
   held_.append(bytes);
   Decode(false, keys);
 }
@@ -382,13 +403,14 @@ std::size_t KeyDecoder::SkipBytes(std::string_view bytes) {
           skip_ = Skip::kNone;
           return i + 1;
         }
-        if (c == kEsc) skip_ = Skip::kStringAfterEscape;
-        continue;
-      case Skip::kStringAfterEscape:
+        if (c != kEsc) continue;
+        if (i + 1 == bytes.size()) {  // ST or a new start: the next bytes will tell
+          skip_ = Skip::kStringAfterEscape;
+          return bytes.size();
+        }
         skip_ = Skip::kNone;
-        if (c == '\\') return i + 1;
-        held_.push_back(kEsc);  // the ESC broke the string off and starts what follows
-        return i;
+        return bytes[i + 1] == '\\' ? i + 2 : i;  // another ESC breaks the string off
+      case Skip::kStringAfterEscape:  // settled by Feed before any bytes are skipped
       case Skip::kNone: return i;
     }
   }
@@ -399,11 +421,15 @@ void KeyDecoder::Decode(bool settle, std::vector<KeyText>& keys) {
   const std::string_view held = held_;
   std::size_t position = 0;
   while (position < held.size()) {
+    if (skip_ != Skip::kNone) {
+      position += SkipBytes(held.substr(position));
+      continue;
+    }
     Step step = NextStep(held.substr(position), settle);
     if (step.length == 0) break;  // wait for more bytes
     position += step.length;
     if (!step.key.empty()) keys.push_back(std::move(step.key));
-    if (step.skip != Skip::kNone) skip_ = step.skip;
+    skip_ = step.skip;
   }
   held_.erase(0, position);
 }
