@@ -163,6 +163,26 @@ TEST(Keys, PollKeyNeverWaitsAndWaitKeyShortensSpecialKeys) {
   EXPECT_EQ(ReadKey(), std::string("\0\x3b", 2));
 }
 
+// The keyboard holds 15 keys the game has not read (a special key is one) and drops what
+// comes while it is full, but never an Escape: that takes the last place.
+TEST(Keys, TheTypeAheadHoldsFifteenKeysAndAlwaysTheEscape) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  platform.TypeSpecialAt(0.5, 72);
+  for (int i = 0; i < 40; ++i) platform.TypeAt(0.5, KeyText(1, static_cast<char>('A' + i)));
+  platform.TypeAt(0.5, "\x1b");
+  platform.TypeAt(0.5, "z");
+  while (platform.keys_left() > 0) CollectKeys(1.0);
+  EXPECT_EQ(ReadKey(), std::string("\0\x48", 2));
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(PollKey(), KeyText(1, static_cast<char>('A' + i)));
+  EXPECT_EQ(PollKey(), "\x1b");
+  EXPECT_EQ(PollKey(), "");
+  // Room again: keys queue as before.
+  platform.TypeTextAt(2, "xy");
+  EXPECT_EQ(WaitKey(), "x");
+  EXPECT_EQ(PollKey(), "y");
+}
+
 TEST(Keys, WaitKeyShowsThePictureFirst) {
   VirtualPlatform platform;
   testing::StartFresh(platform);

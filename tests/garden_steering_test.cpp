@@ -95,6 +95,23 @@ TEST(StepTime, EscapeEndsTheProgramAtOnce) {
   EXPECT_EQ(console.screen.cells, Screen::BlankCells());
 }
 
+// A paste in play fills the keyboard; an Escape typed after it is still acted on, within
+// as many steps as the keyboard holds keys.
+TEST(StepTime, EscapeAfterAPasteEndsTheProgramWithinFifteenSteps) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  game.Speed = 10;
+  platform.TypeTextAt(0.05, std::string(5000, 'x'));
+  platform.TypeAt(0.06, "\x1b");
+  int steps = 0;
+  EXPECT_EQ(testing::RunUntilEnd([&] {
+              for (; steps < 100; ++steps) ReadKeyTimed();
+            }),
+            "end");
+  EXPECT_LE(steps, 15);  // typed in the first step (number 0), taken at most 15 steps on
+  EXPECT_EQ(platform.keys_left(), 0u);
+}
+
 struct KeyCase {
   const char* name;
   KeyText key;

@@ -159,6 +159,20 @@ TEST(KeyDecoder, CompleteInputCutAtEveryByte) {
   }
 }
 
+// A terminal in a single-byte character set: each byte beyond ASCII is the character its
+// table gives, read as the code page's byte, or dropped where there is none.
+TEST(KeyDecoder, SingleByteTextIsReadThroughItsTable) {
+  TextEncoding latin1{.utf8 = false};
+  for (int byte = 0x80; byte <= 0xff; ++byte) latin1.single_byte[byte - 0x80] = static_cast<char32_t>(byte);
+  latin1.single_byte[0xa4 - 0x80] = 0;  // a byte the set leaves out
+  KeyDecoder decoder(latin1);
+  const Keys keys = FeedAll(decoder, {"Zo\xe9 \xdc\xa4\x9b" "A\xa0\x1b[A\xc3\xa9"});
+  // é 130, Ü 154; the C1 control 155 is no CSI; the no-break space is 255; Ã and © are
+  // not in the code page.
+  EXPECT_EQ(Show(keys), Show({K('Z'), K('o'), K('\x82'), K(' '), K('\x9a'), K('A'), K('\xff'), S(kUp)}));
+  EXPECT_FALSE(decoder.Pending());
+}
+
 // A number too large to hold reads as the largest number, in every kind of sequence that
 // carries one (and, in a sanitizer build, overflows nothing on the way).
 TEST(KeyDecoder, NumbersTooLargeToHoldReadAsTheLargest) {

@@ -265,6 +265,17 @@ TEST_F(ReadLineTest, AFullLineFillsFourRowsAndTheLimitBeeps) {
   EXPECT_LT(platform.tones()[0].length, 0.2);
 }
 
+// Though the keyboard holds only 15 keys, the entry takes them as they come: a pasted
+// name arrives whole.
+TEST_F(ReadLineTest, ANamePastedAtOnceArrivesWhole) {
+  std::string name;
+  for (int i = 0; i < 200; ++i) name += static_cast<char>('a' + i % 26);
+  MoveCursor(8, 30);
+  platform.TypeTextAt(next_, name + "\r");
+  EXPECT_EQ(Read(), name);
+  EXPECT_TRUE(platform.tones().empty());
+}
+
 TEST_F(ReadLineTest, ControlCWritesBreakAtTheEndOfTheLineAndDropsWaitingKeys) {
   MoveCursor(8, 30);
   Type(Keys({"abc", "<Home>"}));

@@ -18,7 +18,7 @@ namespace tumkins {
 struct ConsoleState {
   Platform* platform = nullptr;
   Screen screen;
-  std::deque<KeyText> keys;  // typed, not yet read by the game
+  std::deque<KeyText> keys;  // typed, not yet read by the game: at most kTypeAhead
 
   // The clock follows the platform's monotonic time from one reading of the time of day.
   double day_at_anchor = 0;
@@ -64,7 +64,8 @@ KeyText ReadKey();  // waits like WaitKey but returns a special key whole (0, sc
 void DiscardKeys();  // the keyboard's waiting keys are dropped
 
 // Sleeps until a key arrives or the platform's time reaches `deadline`, and queues the
-// keys that came. The one blocking wait beneath every wait of the game.
+// keys that came, as many as the keyboard holds (kTypeAhead, Escape always). The one
+// blocking wait beneath every wait of the game.
 void CollectKeys(double deadline);
 
 // Sleeps until a key is waiting or the clock's tick count reaches `ticks`: a timed loop

@@ -364,11 +364,13 @@ Step Utf8(std::string_view s, bool settle) {
   return Taken(length, invalid ? KeyText{} : CharacterKey(character));
 }
 
-Step NextStep(std::string_view s, bool settle) {
+Step NextStep(std::string_view s, bool settle, const TextEncoding& encoding) {
   const auto byte = static_cast<unsigned char>(s[0]);
   if (byte == kEsc) return Escaped(s, settle);
-  if (byte >= 0x80) return Utf8(s, settle);
-  return Taken(1, ByteKey(byte));
+  if (byte < 0x80) return Taken(1, ByteKey(byte));
+  if (encoding.utf8) return Utf8(s, settle);
+  const char32_t character = encoding.single_byte[byte - 0x80];
+  return Taken(1, character ? CharacterKey(character) : KeyText{});
 }
 
 }  // namespace
@@ -388,6 +390,11 @@ bool KeyDecoder::Pending() const { return !held_.empty() || skip_ != Skip::kNone
 void KeyDecoder::Flush(std::vector<KeyText>& keys) {
   Decode(true, keys);
   skip_ = Skip::kNone;  // a skipped sequence that never ended ends with the quiet time
+}
+
+void KeyDecoder::Clear() {
+  held_.clear();
+  skip_ = Skip::kNone;
 }
 
 std::size_t KeyDecoder::SkipBytes(std::string_view bytes) {
@@ -425,7 +432,7 @@ void KeyDecoder::Decode(bool settle, std::vector<KeyText>& keys) {
       position += SkipBytes(held.substr(position));
       continue;
     }
-    Step step = NextStep(held.substr(position), settle);
+    Step step = NextStep(held.substr(position), settle, encoding_);
     if (step.length == 0) break;  // wait for more bytes
     position += step.length;
     if (!step.key.empty()) keys.push_back(std::move(step.key));

@@ -8,7 +8,8 @@
 //  - printable ASCII as itself; CR and LF (tmux's keypad Enter) as Enter 13; 127 and 8 as
 //    Backspace 8; Tab 9 and the other control codes as themselves. NUL (Control-Space) is
 //    dropped, so that a lone code 0 never looks like a special key;
-//  - UTF-8 text as its code page 437 byte (32..126, 128..255) where the code page has the
+//  - text beyond ASCII, in UTF-8 or in the single-byte character set the decoder is made
+//    for, as its code page 437 byte (32..126, 128..255) where the code page has the
 //    character, otherwise dropped. The glyphs of codes 1..31 and 127 are dropped too: as
 //    keys those codes are control keys (the arrow glyph of 27 would be Escape);
 //  - the cursor, editing and function keys of xterm and its kin, VT220, rxvt/urxvt, the
@@ -31,6 +32,7 @@
 // than typing, and typing its bytes, or an Escape, would do harm).
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,8 +46,17 @@ namespace key_decoding {
 enum class Skip { kNone, kControlSequence, kString, kStringAfterEscape };
 }  // namespace key_decoding
 
+// How the terminal encodes typed characters beyond ASCII: UTF-8, or one byte each, the
+// Unicode character of bytes 0x80..0xFF given by `single_byte` (0 where there is none).
+struct TextEncoding {
+  bool utf8 = true;
+  std::array<char32_t, 128> single_byte{};
+};
+
 class KeyDecoder {
  public:
+  explicit KeyDecoder(const TextEncoding& encoding = {}) : encoding_(encoding) {}
+
   // Decodes `bytes` after whatever is held and appends every complete key to `keys`.
   void Feed(std::string_view bytes, std::vector<KeyText>& keys);
 
@@ -56,11 +67,15 @@ class KeyDecoder {
   // The quiet time has passed: settles what is held (see above) and appends the keys.
   void Flush(std::vector<KeyText>& keys);
 
+  // Forgets what is held, as if no bytes had come.
+  void Clear();
+
  private:
   // Feeds bytes to the sequence being skipped; returns how many of them it took.
   std::size_t SkipBytes(std::string_view bytes);
   void Decode(bool settle, std::vector<KeyText>& keys);
 
+  TextEncoding encoding_;
   std::string held_;
   key_decoding::Skip skip_ = key_decoding::Skip::kNone;
 };

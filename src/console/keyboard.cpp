@@ -5,10 +5,25 @@
 
 namespace tumkins {
 
+namespace {
+
+// The keyboard keeps kTypeAhead keys the game has not read and drops what comes while it
+// is full, except Escape: that takes the place of the last key waiting, so that no paste
+// can bury the way out.
+void QueueKey(KeyText key) {
+  if (console.keys.size() < kTypeAhead) {
+    console.keys.push_back(std::move(key));
+  } else if (key == KeyText(1, '\x1b')) {
+    console.keys.back() = std::move(key);
+  }
+}
+
+}  // namespace
+
 void CollectKeys(double deadline) {
   std::vector<KeyText> arrived;
   console.platform->WaitForKeys(deadline, arrived);
-  for (auto& key : arrived) console.keys.push_back(std::move(key));
+  for (auto& key : arrived) QueueKey(std::move(key));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // on a real terminal, the virtual platform in tests and benchmarks.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ using KeyText = std::string;
 
 inline constexpr double kNoDeadline = 1e300;
 
+// The keys typed that the game has not read yet, at most: a PC's keyboard buffer holds 15.
+inline constexpr std::size_t kTypeAhead = 15;
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -30,7 +34,9 @@ class Platform {
   virtual double TimeOfDay() = 0;
 
   // Sleeps until a key arrives or Now() reaches `deadline` (never spins), then appends
-  // every key that has arrived to `keys`. A deadline in the past only collects keys.
+  // the keys that have arrived to `keys`, at most kTypeAhead of them: the others come on
+  // the next calls, so that a reader that takes keys as fast as they come loses none of a
+  // paste, while what waits here stays bounded. A deadline in the past only collects keys.
   virtual void WaitForKeys(double deadline, std::vector<KeyText>& keys) = 0;
 
   // Drops every key typed but not yet collected.

@@ -27,6 +27,7 @@ struct Screen {
   }
   std::uint8_t& At(int row, int column) { return cells[row - 1][column - 1]; }
   std::uint8_t At(int row, int column) const { return cells[row - 1][column - 1]; }
+  bool operator==(const Screen&) const = default;
 };
 
 }  // namespace tumkins

@@ -27,7 +27,7 @@ void VirtualPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
     return;
   }
   now_ = std::max(now_, script_.front().at);
-  while (!script_.empty() && script_.front().at <= now_) {
+  for (std::size_t taken = 0; taken < kTypeAhead && !script_.empty() && script_.front().at <= now_; ++taken) {
     keys.push_back(std::move(script_.front().key));
     script_.pop_front();
   }

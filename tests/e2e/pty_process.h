@@ -68,6 +68,7 @@ struct PtyOptions {
   std::string lang = "C.UTF-8";
   std::filesystem::path directory{};  // the working directory (SNAKE.SCR lives there)
   bool ignore_hangup = false;         // started as nohup starts a program
+  std::vector<std::string> environment{};  // more variables, NAME=value
 };
 
 class PtyProcess {
@@ -85,6 +86,7 @@ class PtyProcess {
     const std::string directory = options.directory.string();
     std::vector<std::string> environment = {"TERM=" + options.term, "LANG=" + options.lang,
                                             "PATH=/usr/bin:/bin"};
+    environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     // A sanitizer build of the game takes the test run's sanitizer settings.
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
       if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
@@ -153,11 +155,20 @@ class PtyProcess {
     return false;
   }
 
+  // Writes all of `bytes`. While the terminal takes no more, the child's output is read,
+  // so that a long input never stalls a child that is waiting to write.
   void Type(std::string_view bytes) {
     while (!bytes.empty()) {
       const ssize_t written = write(master_, bytes.data(), bytes.size());
-      if (written > 0) bytes.remove_prefix(static_cast<std::size_t>(written));
-      else if (written < 0 && errno != EINTR && errno != EAGAIN) throw std::runtime_error("write to pty failed");
+      if (written > 0) {
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+      } else if (written < 0 && errno == EAGAIN) {
+        pollfd ready = {master_, POLLIN | POLLOUT, 0};
+        poll(&ready, 1, 2);
+        Drain();
+      } else if (written < 0 && errno != EINTR) {
+        throw std::runtime_error("write to pty failed");
+      }
     }
   }
 

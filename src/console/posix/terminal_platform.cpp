@@ -1,21 +1,19 @@
 #include "console/posix/terminal_platform.h"
 
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <string>
 
 #include "console/glyphs.h"
+#include "console/posix/locale_text.h"
 #include "console/posix/terminfo_capabilities.h"
 
 namespace tumkins {
@@ -24,23 +22,6 @@ namespace {
 // How long the terminal must stay quiet after an ESC before it counts as the Escape key
 // rather than the start of a sequence whose remaining bytes are still on their way.
 constexpr double kEscapeQuietTime = 0.05;
-
-// Whether the user's locale (LANG, LC_ALL, LC_CTYPE) speaks UTF-8. The program's own
-// locale is left as it was.
-bool LocaleIsUtf8() {
-  const char* current = std::setlocale(LC_CTYPE, nullptr);
-  const std::string saved = current ? current : "C";
-  bool utf8 = false;
-  if (std::setlocale(LC_CTYPE, "")) {
-    std::string codeset = nl_langinfo(CODESET);
-    std::erase(codeset, '-');
-    std::transform(codeset.begin(), codeset.end(), codeset.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    utf8 = codeset == "utf8";
-  }
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return utf8;
-}
 
 Renderer::GlyphTable MakeGlyphs() {
   const bool utf8 = LocaleIsUtf8();
@@ -91,7 +72,10 @@ double Seconds(const timespec& time) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform()
-    : renderer_(MakeGlyphs(), ReadCapabilities()), tones_(OpenToneOutput()), size_(QuerySize()) {}
+    : renderer_(MakeGlyphs(), ReadCapabilities()),
+      decoder_(LocaleTextEncoding()),
+      tones_(OpenToneOutput()),
+      size_(QuerySize()) {}
 
 TerminalPlatform::~TerminalPlatform() {
   tones_->Silence();
@@ -129,31 +113,53 @@ bool TerminalPlatform::TakeEvents() {
 }
 
 void TerminalPlatform::Present(const Screen& screen) {
-  TakeEvents();
+  // Waits present often (on every wake while keys flood in): an unchanged picture costs
+  // only the comparison.
+  if (!TakeEvents() && presented_ && screen == last_) return;
   last_ = screen;
   presented_ = true;
   Send(renderer_.Render(screen, size_));
 }
 
 void TerminalPlatform::ReadInput(std::vector<KeyText>& keys) {
-  char buffer[4096];
-  const ssize_t count = read(STDIN_FILENO, buffer, sizeof buffer);
+  input_.resize(4096);
+  const ssize_t count = read(STDIN_FILENO, input_.data(), input_.size());
+  input_.resize(count > 0 ? static_cast<std::size_t>(count) : 0);
+  decoded_ = 0;
   if (count > 0) {
-    decoder_.Feed(std::string_view(buffer, static_cast<std::size_t>(count)), keys);
     last_input_ = Now();
+    DecodeInput(keys);
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
     throw TerminalLost();  // readable yet nothing to read: the terminal has hung up
   }
 }
 
+void TerminalPlatform::DecodeInput(std::vector<KeyText>& keys) {
+  // A byte makes at most one key: feeding no more bytes than keys are still wanted keeps
+  // the keys handed over at a keyboard's worth, and leaves the rest of a paste read but
+  // undecoded, for the next wait.
+  const std::size_t before = keys.size();
+  while (decoded_ < input_.size() && keys.size() - before < kTypeAhead) {
+    const std::size_t wanted = kTypeAhead - (keys.size() - before);
+    const std::size_t count = std::min(wanted, input_.size() - decoded_);
+    decoder_.Feed(std::string_view(input_).substr(decoded_, count), keys);
+    decoded_ += count;
+  }
+  if (decoded_ == input_.size()) input_.clear(), decoded_ = 0;
+}
+
 void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
   const std::size_t before = keys.size();
+  DecodeInput(keys);  // what the last read left
+  if (keys.size() > before && !TooSmall(size_)) return;
   for (;;) {
     // While the terminal is too small the notice hides the game, so the wait holds,
-    // keeping the keys that come, until it is large enough again.
+    // keeping the keys that come, until it is large enough again. A keyboard's worth is
+    // kept: then the terminal is not read until the wait ends.
+    const bool full = !input_.empty() || keys.size() - before >= kTypeAhead;
     double wake = TooSmall(size_) ? kNoDeadline : deadline;
-    if (decoder_.Pending()) wake = std::min(wake, last_input_ + kEscapeQuietTime);
-    pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {mode_.wake_fd(), POLLIN, 0}};
+    if (decoder_.Pending() && !full) wake = std::min(wake, last_input_ + kEscapeQuietTime);
+    pollfd watched[2] = {{full ? -1 : STDIN_FILENO, POLLIN, 0}, {mode_.wake_fd(), POLLIN, 0}};
     const int ready = Sleep(watched, wake < kNoDeadline ? std::max(wake - Now(), 0.0) : -1);
     if (ready < 0 && errno != EINTR) throw TerminalLost();
     if (ready > 0) {
@@ -167,14 +173,16 @@ void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) 
       }
     }
     const double now = Now();
-    if (decoder_.Pending() && now >= last_input_ + kEscapeQuietTime) decoder_.Flush(keys);
+    if (input_.empty() && decoder_.Pending() && now >= last_input_ + kEscapeQuietTime) decoder_.Flush(keys);
     if (!TooSmall(size_) && (keys.size() > before || now >= deadline)) return;
   }
 }
 
 void TerminalPlatform::DiscardKeys() {
   tcflush(STDIN_FILENO, TCIFLUSH);
-  decoder_ = KeyDecoder{};
+  input_.clear();
+  decoded_ = 0;
+  decoder_.Clear();
 }
 
 void TerminalPlatform::StartTone(int frequency, double start, double length) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,12 +42,16 @@ class TerminalPlatform : public Platform {
   // Takes a resize or a return from being stopped into account; true when one came.
   bool TakeEvents();
   void Send(std::string_view bytes);
-  // Reads what the terminal has sent and decodes it.
+  // Reads what the terminal has sent, once all read before is decoded.
   void ReadInput(std::vector<KeyText>& keys);
+  // Decodes the bytes read until kTypeAhead keys have come or none are left.
+  void DecodeInput(std::vector<KeyText>& keys);
 
   TerminalMode mode_;
   Renderer renderer_;
   KeyDecoder decoder_;
+  std::string input_;  // one read's bytes, decoded a keyboard's worth at a time
+  std::size_t decoded_ = 0;  // how many of them the decoder has had
   std::unique_ptr<ToneOutput> tones_;
   TerminalSize size_;
   Screen last_;  // the last picture presented, for redrawing after a resize
