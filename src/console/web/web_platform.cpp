@@ -32,10 +32,6 @@ namespace {
 // it has ended, when the page's keys are the browser's again.
 WebPlatform* active = nullptr;
 
-// Keys waiting beyond this many are dropped, as a PC's keyboard buffer drops them, so
-// that a held key cannot bury an Escape.
-constexpr std::size_t kTypeAhead = 15;
-
 }  // namespace
 
 // A key value ("ArrowUp", a character) is short; the page writes it here as UTF-8.
@@ -100,6 +96,8 @@ void WebPlatform::Silence() { PageSilence(); }
 bool WebPlatform::TakeKey(std::string_view key, int modifiers) {
   KeyText text = BrowserKey(key, modifiers);
   if (text.empty()) return false;
+  // Beyond a keyboard's worth the page's keys are dropped, so that a held key cannot
+  // bury an Escape (the console's queue holds as many again).
   if (typed_.size() < kTypeAhead) typed_.push_back(std::move(text));
   return true;
 }
