@@ -3,12 +3,17 @@
 // core and 10 wake-ups a second together). ALSA's default device is its file plugin over
 // a null device, so that this runs without a sound card. An autopilot steers the snake
 // round the garden's outer lanes. `bench_sound_in_play BINARY` measures another build.
+//
+// TUMKINS_BENCH_ALSA_CONFIG names another ALSA configuration for the game (PULSE_SERVER
+// is passed on with it), and TUMKINS_BENCH_SERVER the pid of a sound server whose CPU
+// and wake-ups are then shown too: bench/pulse_null_sink.sh runs it so.
 #include <cstdio>
 
 #ifdef TUMKINS_HAVE_VTERM
 #include <dlfcn.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -98,13 +103,22 @@ int main(int argc, char** argv) {
     return 0;
   }
   TemporaryDirectory directory;
-  const std::filesystem::path config = directory.path() / "asound.conf";
-  std::ofstream(config) << "pcm.!default { type file slave.pcm { type null } file \""
-                        << (directory.path() / "tones.raw").string()
-                        << "\" format \"raw\" truncate false }\n";
+  std::filesystem::path config = directory.path() / "asound.conf";
+  std::string device = "ALSA's file plugin over null";
+  std::string pass_on;
+  if (const char* other = std::getenv("TUMKINS_BENCH_ALSA_CONFIG")) {
+    config = other;
+    device = config.string();
+    if (const char* server = std::getenv("PULSE_SERVER")) pass_on = std::string("PULSE_SERVER='") + server + "' ";
+  } else {
+    std::ofstream(config) << "pcm.!default { type file slave.pcm { type null } file \""
+                          << (directory.path() / "tones.raw").string()
+                          << "\" format \"raw\" truncate false }\n";
+  }
+  const pid_t server = std::getenv("TUMKINS_BENCH_SERVER") ? std::atoi(std::getenv("TUMKINS_BENCH_SERVER")) : 0;
   const std::filesystem::path launcher = directory.path() / "launch";
-  std::ofstream(launcher) << "#!/bin/sh\nALSA_CONFIG_PATH='" << config.string() << "' exec '"
-                          << binary << "'\n";
+  std::ofstream(launcher) << "#!/bin/sh\n" << pass_on << "ALSA_CONFIG_PATH='" << config.string()
+                          << "' exec '" << binary << "'\n";
   chmod(launcher.c_str(), 0755);
   PtyOptions options;
   options.directory = directory.path();
@@ -119,12 +133,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<pid_t> players = Children(game.pid());
-  game.Type("2");
-  if (!game.PumpUntil([&] { return ShowsText(game.screen(), "Eggs Eaten"); }, 3)) {
-    std::printf("the garden did not appear\n");
-    return 1;
-  }
-
   auto total = [&] {
     Usage usage = UsageOf(game.pid());
     for (pid_t player : players) {
@@ -134,7 +142,36 @@ int main(int argc, char** argv) {
     }
     return usage;
   };
+  auto report = [&](const char* what, const Usage& from, const Usage& to, const Usage& server_from,
+                    double seconds) {
+    std::printf("  %s: %.3f %% of a core, %.1f wake-ups/s\n", what, 100 * (to.cpu - from.cpu) / seconds,
+                double(to.wakeups - from.wakeups) / seconds);
+    if (server > 0) {
+      const Usage server_to = UsageOf(server);
+      std::printf("    and the sound server: %.3f %% of a core, %.1f wake-ups/s\n",
+                  100 * (server_to.cpu - server_from.cpu) / seconds,
+                  double(server_to.wakeups - server_from.wakeups) / seconds);
+    }
+  };
+
+  // The level prompt: no tone for a while, so the player has closed the device.
+  constexpr double kMenu = 5;
+  std::printf("%s, tones to %s:\n", binary.c_str(), device.c_str());
+  {
+    game.PumpUntil([] { return false; }, 1.5);
+    const Usage from = total(), server_from = UsageOf(server);
+    const double start = SecondsNow();
+    game.PumpUntil([] { return false; }, kMenu);
+    report("waiting at the level prompt, game and player", from, total(), server_from, SecondsNow() - start);
+  }
+  game.Type("2");
+  if (!game.PumpUntil([&] { return ShowsText(game.screen(), "Eggs Eaten"); }, 3)) {
+    std::printf("the garden did not appear\n");
+    return 1;
+  }
+
   const Usage game_before = UsageOf(game.pid());
+  const Usage server_before = UsageOf(server);
   const Usage before = total();
   const double start = SecondsNow();
   Autopilot autopilot(game);
@@ -147,14 +184,11 @@ int main(int argc, char** argv) {
   const Usage after = total();
   const double elapsed = SecondsNow() - start;
 
-  const auto per_second = [&](long count) { return double(count) / elapsed; };
-  std::printf("%s at the Expert level for %.1f s%s, tones to ALSA's file plugin over null:\n",
-              binary.c_str(), elapsed, ended ? " (the game ended early)" : "");
-  std::printf("  game and player: %.3f %% of a core (goal <= 0.1 %%), %.1f wake-ups/s (goal <= 10)\n",
-              100 * (after.cpu - before.cpu) / elapsed, per_second(after.wakeups - before.wakeups));
+  std::printf("  playing at the Expert level for %.1f s%s:\n", elapsed, ended ? " (the game ended early)" : "");
+  report("game and player (goal <= 0.1 %, <= 10 wake-ups/s)", before, after, server_before, elapsed);
   std::printf("  game alone: %.3f %% of a core, %.1f wake-ups/s\n",
               100 * (game_after.cpu - game_before.cpu) / elapsed,
-              per_second(game_after.wakeups - game_before.wakeups));
+              double(game_after.wakeups - game_before.wakeups) / elapsed);
   if (players.empty()) std::printf("  (no tone player process)\n");
   return 0;
 }
