@@ -66,8 +66,8 @@ export function screenRows(page) {
   return page.$$eval('#screen > [data-row]', (rows) => rows.map((row) => row.textContent));
 }
 
-// Waits until row `row` (1..25) holds `text` at 1-based `column`, or all rows satisfy
-// `test`; throws with the screen when it does not come within `timeout` ms.
+// Waits until the 25 rows satisfy `test`; throws with the screen when they do not within
+// `timeout` ms.
 export async function waitForScreen(page, test, timeout = 5000) {
   const deadline = Date.now() + timeout;
   for (;;) {
@@ -78,5 +78,6 @@ export async function waitForScreen(page, test, timeout = 5000) {
   }
 }
 
+// A test for waitForScreen: row `row` (1..25) holds `text` from column `column` (1..80).
 export const rowHas = (row, column, text) => (rows) =>
   rows[row - 1].slice(column - 1, column - 1 + [...text].length) === text;

@@ -113,6 +113,37 @@ test('the title, instructions, level and garden screens are the terminal\'s, cel
   }
 });
 
+test('a snake step rewrites only the rows that changed', async () => {
+  const { page, close } = await openGame();
+  try {
+    await page.keyboard.press('n');
+    await waitForScreen(page, rowHas(15, 27, 'Enter desired level >'));
+    await page.evaluate(() => {
+      window.rowsWritten = new Set();
+      new MutationObserver((changes) => {
+        for (const change of changes) {
+          const row = change.target.closest?.('[data-row]') ?? change.target.parentElement?.closest('[data-row]');
+          if (row) window.rowsWritten.add(Number(row.dataset.row));
+        }
+      }).observe(document.getElementById('screen'), { subtree: true, childList: true, characterData: true });
+    });
+    await page.keyboard.press('0');
+    await waitForScreen(page, kGardenShown);
+    await page.evaluate(() => window.rowsWritten.clear());
+    // Two steps of the slowest level: the head moves on along row 12, the tail follows.
+    await waitForScreen(page, rowHas(12, 22, '   O'), 4000);
+    const rows = await screenRows(page);
+    const written = await page.evaluate(() => [...window.rowsWritten]);
+    assert.ok(written.includes(12));
+    // Anything else only where an egg was eaten: the counter and the new egg's row.
+    for (const row of written.filter((r) => r !== 12)) {
+      assert.ok(row === 24 || rows[row - 1].includes('\u263b'), `row ${row} rewritten:\n${rows.join('\n')}`);
+    }
+  } finally {
+    await close();
+  }
+});
+
 test('a game reversed at once ends with 500 Hz and 50 Hz at their lengths, then the hall of fame', async () => {
   const { page, close } = await openGame();
   try {
