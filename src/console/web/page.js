@@ -79,6 +79,7 @@ var TumkinsPage = (function () {
     output = audio.createGain();
     output.gain.value = kVolume;
     output.connect(audio.destination);
+    restLater(0);  // a key wait with no tone yet needs no running audio
   }
 
   function restLater(end) {
