@@ -90,6 +90,37 @@ TEST_F(RendererTest, ChangedCellsInTheOrderAndWithTheMovesThatCostLeast) {
   }
 }
 
+// A step of the snake: the tail goes where the cursor stands, the head moves on far from
+// it, and the game's cursor stays after the tail. Where the terminal can save the
+// cursor's place, going back to it is shorter than a move.
+TEST(RendererStepTest, BackToTheTailBySavingTheCursor) {
+  TerminalCapabilities capabilities = AnsiCapabilities(true);
+  const struct {
+    const char* name;
+    std::string_view save, restore, sent;
+  } cases[] = {
+      {"plain ANSI", "", "", "\x1b[5;40HO\u263A\x1b[12;30H "},
+      {"save and restore", "\x1b" "7", "\x1b" "8", "\x1b" "7\x1b[5;40HO\u263A\x1b" "8 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    capabilities.cursor_save = c.save;
+    capabilities.cursor_restore = c.restore;
+    Renderer renderer(TestGlyphs(), capabilities);
+    Screen screen;
+    for (int column = 30; column <= 39; ++column) screen.At(12, column) = 'O';
+    screen.At(5, 40) = 1;  // not a real snake, but its three cells as a step changes them
+    screen.cursor_row = 12;
+    screen.cursor_column = 30;
+    renderer.Render(screen, {});
+    screen.At(12, 30) = ' ';
+    screen.At(5, 40) = 'O';
+    screen.At(5, 41) = 1;
+    screen.cursor_column = 31;
+    EXPECT_EQ(renderer.Render(screen, {}), c.sent);
+  }
+}
+
 TEST_F(RendererTest, ControlCodesNeverReachTheTerminal) {
   screen_.At(5, 5) = 27;
   screen_.At(5, 6) = 1;

@@ -8,6 +8,10 @@
 
 namespace tumkins::testing {
 
+// DECSC and DECRC.
+inline constexpr const char* kSave = "\x1b" "7";
+inline constexpr const char* kRestore = "\x1b" "8";
+
 struct TerminalType {
   std::string_view term;
   bool in_terminfo;  // false: no entry, so plain ANSI
@@ -17,14 +21,15 @@ struct TerminalType {
 inline const TerminalType kTerminalTypes[] = {
     {"xterm-256color", true,
      {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", true, "\x1b]12;#aaaaaa\x07",
-      "\x1b]112\x07"}},
-    {"screen", true, {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "", "", false, "", ""}},
-    {"st-256color", true, {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", true, "", ""}},
-    {"linux", true, {"", "", "", "", true, "", ""}},
+      "\x1b]112\x07", kSave, kRestore}},
+    {"screen", true, {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "", "", false, "", "", kSave, kRestore}},
+    {"st-256color", true,
+     {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", true, "", "", kSave, kRestore}},
+    {"linux", true, {"", "", "", "", true, "", "", kSave, kRestore}},
     {"tmux-256color", true,
      {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", false, "\x1b]12;#aaaaaa\x07",
-      "\x1b]112\x07"}},
-    {"dumb", true, {"", "", "", "", false, "", ""}},
+      "\x1b]112\x07", kSave, kRestore}},
+    {"dumb", true, {"", "", "", "", false, "", "", "", ""}},
     {"no-such-terminal", false, AnsiCapabilities(true)},
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -181,8 +182,8 @@ void Renderer::WriteSpan(const Screen& screen, const Span& span, Position& at,
   at = span.last == kScreenColumns ? Position{} : Position{span.row, span.last + 1};
 }
 
-void Renderer::OrderSpans(const Screen& screen, Position at, Position cursor,
-                          std::vector<Span>& spans) const {
+std::size_t Renderer::PlanSpans(const Screen& screen, Position at, Position cursor,
+                               std::vector<Span>& spans) const {
   // The cost of a move depends only on where it starts and ends, so each is measured
   // once: place i < n is the end of span i, place n the start.
   const std::size_t n = spans.size();
@@ -201,26 +202,43 @@ void Renderer::OrderSpans(const Screen& screen, Position at, Position cursor,
     MoveTo(to, from, screen, move);
     return move.size();
   };
-  std::array<std::array<std::size_t, kOrderedSpans>, kOrderedSpans + 1> to_span{};
-  std::array<std::size_t, kOrderedSpans + 1> to_cursor{};
+  // to[from][i]: from a place to the start of span i; to[from][n]: to the cursor.
+  std::array<std::array<std::size_t, kOrderedSpans + 1>, kOrderedSpans + 1> to{};
   for (std::size_t from = 0; from <= n; ++from) {
-    for (std::size_t i = 0; i < n; ++i) to_span[from][i] = cost(places[from], {spans[i].row, spans[i].first});
-    to_cursor[from] = cost(places[from], cursor);
+    for (std::size_t i = 0; i < n; ++i) to[from][i] = cost(places[from], {spans[i].row, spans[i].first});
+    to[from][n] = cost(places[from], cursor);
   }
+  const std::size_t save = capabilities_.cursor_save.size(), restore = capabilities_.cursor_restore.size();
+  const bool can_save = save > 0 && restore > 0;
+
+  // Every order, and with each the place to save the cursor at (before the k-th span;
+  // n: nowhere), so that a later move may start from there.
   std::array<std::size_t, kOrderedSpans> order{}, best{};
   for (std::size_t i = 0; i < n; ++i) order[i] = best[i] = i;
-  std::size_t best_cost = SIZE_MAX;
+  std::size_t best_cost = SIZE_MAX, best_save = n;
   do {
-    std::size_t total = 0, from = n;
-    for (std::size_t k = 0; k < n; ++k) {
-      total += to_span[from][order[k]] + text[order[k]];
-      from = order[k];
+    // No save first: of two plans as short, the one without it.
+    for (std::size_t choice = 0; choice <= (can_save ? n : 0); ++choice) {
+      const std::size_t save_at = choice == 0 ? n : choice - 1;
+      std::size_t total = save_at < n ? save : 0, from = n, saved = n + 1;
+      bool possible = true;
+      for (std::size_t k = 0; k <= n && possible; ++k) {
+        if (k == save_at) {
+          possible = places[from].row != 0;  // an unknown place cannot be saved
+          saved = from;
+        }
+        const std::size_t target = k < n ? order[k] : n;
+        std::size_t move = to[from][target];
+        if (saved <= n && saved != from) move = std::min(move, restore + to[saved][target]);
+        total += move + (k < n ? text[target] : 0);
+        from = target;
+      }
+      if (possible && total < best_cost) best_cost = total, best = order, best_save = save_at;
     }
-    total += to_cursor[from];
-    if (total < best_cost) best_cost = total, best = order;
   } while (std::next_permutation(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n)));
   const std::vector<Span> given = spans;
   for (std::size_t k = 0; k < n; ++k) spans[k] = given[best[k]];
+  return best_save;
 }
 
 void Renderer::WriteChanges(const Screen& screen, int visible_rows, Position cursor,
@@ -238,9 +256,30 @@ void Renderer::WriteChanges(const Screen& screen, int visible_rows, Position cur
     }
   }
 
-  if (spans.size() > 1 && spans.size() <= kOrderedSpans) OrderSpans(screen, at, cursor, spans);
-  for (const Span& span : spans) WriteSpan(screen, span, at, out);
-  MoveTo(cursor, at, screen, out);
+  std::size_t save_at = spans.size();
+  if (!spans.empty() && spans.size() <= kOrderedSpans) save_at = PlanSpans(screen, at, cursor, spans);
+  std::optional<Position> saved;
+  // A move, or the saved place and a move from there, whichever is shorter.
+  auto move_to = [&](Position to) {
+    std::string direct;
+    MoveTo(to, at, screen, direct);
+    if (saved) {
+      std::string restored = capabilities_.cursor_restore;
+      MoveTo(to, *saved, screen, restored);
+      if (restored.size() < direct.size()) direct = std::move(restored);
+    }
+    out += direct;
+  };
+  for (std::size_t k = 0; k < spans.size(); ++k) {
+    if (k == save_at) {
+      out += capabilities_.cursor_save;
+      saved = at;
+    }
+    move_to({spans[k].row, spans[k].first});
+    at = {spans[k].row, spans[k].first};
+    WriteSpan(screen, spans[k], at, out);
+  }
+  move_to(cursor);
   at = cursor;
 }
 

@@ -90,8 +90,10 @@ class Renderer {
   // cursor at `cursor`, starting from `at`; updates `shown` and `at`.
   void WriteChanges(const Screen& screen, int visible_rows, Position cursor, Cells& shown,
                     Position& at, std::string& out) const;
-  // Puts the spans in the order that writes them and reaches `cursor` in fewest bytes.
-  void OrderSpans(const Screen& screen, Position at, Position cursor, std::vector<Span>& spans) const;
+  // Puts the spans in the order that writes them and reaches `cursor` in fewest bytes;
+  // returns before which span the cursor is best saved, so that a later move can start
+  // from that place again (spans.size(): no save).
+  std::size_t PlanSpans(const Screen& screen, Position at, Position cursor, std::vector<Span>& spans) const;
   void WriteSpan(const Screen& screen, const Span& span, Position& at, std::string& out) const;
   // The shortest bytes that take the cursor from `from` to `to`; sending the cells in
   // between again is one way, so the screen is needed.

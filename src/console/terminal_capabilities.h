@@ -25,6 +25,11 @@ struct TerminalCapabilities {
   std::string cursor_colour_on;
   std::string cursor_colour_off;
 
+  // Saving the cursor's place and going back to it, which may be shorter than a move
+  // back. Both or neither.
+  std::string cursor_save;
+  std::string cursor_restore;
+
   bool operator==(const TerminalCapabilities&) const = default;
 };
 

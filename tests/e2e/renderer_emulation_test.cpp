@@ -86,13 +86,17 @@ std::string WithoutBackgroundErase(std::string bytes) {
 
 TEST(RendererEmulationTest, TheTerminalAlwaysShowsTheBuffer) {
   for (TerminalSize size : {TerminalSize{25, 80}, TerminalSize{24, 80}, TerminalSize{30, 100}}) {
-    for (bool background_erase : {true, false}) {
-      SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) +
-                   (background_erase ? "" : ", no background colour erase"));
+    for (const char* terminal_type : {"ANSI", "no background colour erase", "cursor save"}) {
+      SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) + ", " + terminal_type);
       Emulator terminal(size.rows, size.columns);
       terminal.Write("old shell output\r\n$ ");  // what a full redraw must clear away
       TerminalCapabilities capabilities = AnsiCapabilities(true);
+      const bool background_erase = std::string_view(terminal_type) != "no background colour erase";
       capabilities.background_erase = background_erase;
+      if (std::string_view(terminal_type) == "cursor save") {
+        capabilities.cursor_save = "\x1b" "7";
+        capabilities.cursor_restore = "\x1b" "8";
+      }
       Renderer renderer(Utf8Glyphs(), capabilities);
       auto send = [&](std::string bytes) {
         terminal.Write(background_erase ? bytes : WithoutBackgroundErase(std::move(bytes)));

@@ -59,6 +59,8 @@ std::optional<TerminalCapabilities> TerminfoCapabilities(const char* term) {
     capabilities.cursor_colour_on = Filled(tiparm(set_colour.c_str(), kCursorColour));
     capabilities.cursor_colour_off = reset_colour;
   }
+  capabilities.cursor_save = Capability("sc");
+  capabilities.cursor_restore = Capability("rc");
   del_curterm(cur_term);
   return capabilities;
 }
