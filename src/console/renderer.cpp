@@ -183,11 +183,12 @@ void Renderer::WriteSpan(const Screen& screen, const Span& span, Position& at,
 }
 
 std::size_t Renderer::PlanSpans(const Screen& screen, Position at, Position cursor,
-                               std::vector<Span>& spans) const {
+                               std::optional<Position> saved_before, std::vector<Span>& spans) const {
   // The cost of a move depends only on where it starts and ends, so each is measured
-  // once: place i < n is the end of span i, place n the start.
+  // once: place i < n is the end of span i, place n the start, place n + 1 the place
+  // saved before.
   const std::size_t n = spans.size();
-  std::array<Position, kOrderedSpans + 1> places{};
+  std::array<Position, kOrderedSpans + 2> places{};
   std::array<std::size_t, kOrderedSpans> text{};
   for (std::size_t i = 0; i < n; ++i) {
     std::string written;
@@ -197,14 +198,15 @@ std::size_t Renderer::PlanSpans(const Screen& screen, Position at, Position curs
     text[i] = written.size() - move.size();
   }
   places[n] = at;
+  if (saved_before) places[n + 1] = *saved_before;
   auto cost = [&](Position from, Position to) {
     std::string move;
     MoveTo(to, from, screen, move);
     return move.size();
   };
   // to[from][i]: from a place to the start of span i; to[from][n]: to the cursor.
-  std::array<std::array<std::size_t, kOrderedSpans + 1>, kOrderedSpans + 1> to{};
-  for (std::size_t from = 0; from <= n; ++from) {
+  std::array<std::array<std::size_t, kOrderedSpans + 1>, kOrderedSpans + 2> to{};
+  for (std::size_t from = 0; from <= n + 1; ++from) {
     for (std::size_t i = 0; i < n; ++i) to[from][i] = cost(places[from], {spans[i].row, spans[i].first});
     to[from][n] = cost(places[from], cursor);
   }
@@ -220,7 +222,7 @@ std::size_t Renderer::PlanSpans(const Screen& screen, Position at, Position curs
     // No save first: of two plans as short, the one without it.
     for (std::size_t choice = 0; choice <= (can_save ? n : 0); ++choice) {
       const std::size_t save_at = choice == 0 ? n : choice - 1;
-      std::size_t total = save_at < n ? save : 0, from = n, saved = n + 1;
+      std::size_t total = save_at < n ? save : 0, from = n, saved = saved_before ? n + 1 : n + 2;
       bool possible = true;
       for (std::size_t k = 0; k <= n && possible; ++k) {
         if (k == save_at) {
@@ -229,7 +231,7 @@ std::size_t Renderer::PlanSpans(const Screen& screen, Position at, Position curs
         }
         const std::size_t target = k < n ? order[k] : n;
         std::size_t move = to[from][target];
-        if (saved <= n && saved != from) move = std::min(move, restore + to[saved][target]);
+        if (saved <= n + 1 && saved != from) move = std::min(move, restore + to[saved][target]);
         total += move + (k < n ? text[target] : 0);
         from = target;
       }
@@ -242,7 +244,8 @@ std::size_t Renderer::PlanSpans(const Screen& screen, Position at, Position curs
 }
 
 void Renderer::WriteChanges(const Screen& screen, int visible_rows, Position cursor,
-                            Cells& shown, Position& at, std::string& out) const {
+                            Cells& shown, Position& at, std::optional<Position>& saved,
+                            std::string& out) const {
   std::vector<Span> spans;
   for (int r = 1; r <= visible_rows; ++r) {
     for (int c = 1; c <= kScreenColumns; ++c) {
@@ -257,8 +260,7 @@ void Renderer::WriteChanges(const Screen& screen, int visible_rows, Position cur
   }
 
   std::size_t save_at = spans.size();
-  if (!spans.empty() && spans.size() <= kOrderedSpans) save_at = PlanSpans(screen, at, cursor, spans);
-  std::optional<Position> saved;
+  if (!spans.empty() && spans.size() <= kOrderedSpans) save_at = PlanSpans(screen, at, cursor, saved, spans);
   // A move, or the saved place and a move from there, whichever is shorter.
   auto move_to = [&](Position to) {
     std::string direct;
@@ -314,9 +316,11 @@ std::string Renderer::Render(const Screen& screen, TerminalSize size) {
 
   std::string out = GameModes();
   const int visible_rows = std::min(size.rows, kScreenRows);
+  const int visible_before = cursor_visible_, shape_before = insert_shape_;
   if (!screen.cursor_visible && cursor_visible_ != 0) {
     out += kHideCursor;  // first, so that it does not flit over the cells being drawn
     cursor_visible_ = 0;
+    saved_.reset();  // see below
   }
   // A cursor standing past column 80 is shown in column 80.
   final_ = {std::clamp(screen.cursor_row, 1, visible_rows),
@@ -326,28 +330,33 @@ std::string Renderer::Render(const Screen& screen, TerminalSize size) {
     out += kClearAll;
     shown_ = ClearedCells();
     cursor_ = {1, 1};
-    WriteChanges(screen, visible_rows, final_, shown_, cursor_, out);
+    saved_.reset();
+    WriteChanges(screen, visible_rows, final_, shown_, cursor_, saved_, out);
     picture_ = true;
     notice_ = false;
   } else {
     Cells shown = shown_;
     Position at = cursor_;
+    std::optional<Position> saved = saved_;
     std::string changes;
-    WriteChanges(screen, visible_rows, final_, shown, at, changes);
+    WriteChanges(screen, visible_rows, final_, shown, at, saved, changes);
     if (changes.size() > kTryClearAbove) {
       // After a ClearScreen, blanking the terminal and drawing what is not blank is
       // usually far shorter than writing every changed cell.
       Cells cleared_cells = ClearedCells();
       Position cleared_at{1, 1};
+      std::optional<Position> cleared_saved = saved_;
       std::string cleared(kClearAll);
-      WriteChanges(screen, visible_rows, final_, cleared_cells, cleared_at, cleared);
+      WriteChanges(screen, visible_rows, final_, cleared_cells, cleared_at, cleared_saved, cleared);
       if (cleared.size() < changes.size()) {
         changes = std::move(cleared);
         shown = cleared_cells;
+        saved = cleared_saved;
       }
     }
     out += changes;
     shown_ = shown;
+    saved_ = saved;
     cursor_ = final_;
   }
 
@@ -360,6 +369,9 @@ std::string Renderer::Render(const Screen& screen, TerminalSize size) {
     out += kShowCursor;
     cursor_visible_ = 1;
   }
+  // Some terminals save the cursor's visibility and shape with its place, and going back
+  // to it would bring them back too: a place saved before they changed is given up.
+  if (cursor_visible_ != visible_before || insert_shape_ != shape_before) saved_.reset();
   if (!out.empty()) sent_anything_ = true;
   return out;
 }

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,13 +88,15 @@ class Renderer {
   std::string GameModes();
   Cells ClearedCells() const;
   // Writes every cell of `screen` that differs from `shown` and ends with the terminal's
-  // cursor at `cursor`, starting from `at`; updates `shown` and `at`.
+  // cursor at `cursor`, starting from `at` with `saved` in the terminal's saved place;
+  // updates `shown`, `at` and `saved`.
   void WriteChanges(const Screen& screen, int visible_rows, Position cursor, Cells& shown,
-                    Position& at, std::string& out) const;
+                    Position& at, std::optional<Position>& saved, std::string& out) const;
   // Puts the spans in the order that writes them and reaches `cursor` in fewest bytes;
   // returns before which span the cursor is best saved, so that a later move can start
   // from that place again (spans.size(): no save).
-  std::size_t PlanSpans(const Screen& screen, Position at, Position cursor, std::vector<Span>& spans) const;
+  std::size_t PlanSpans(const Screen& screen, Position at, Position cursor,
+                        std::optional<Position> saved_before, std::vector<Span>& spans) const;
   void WriteSpan(const Screen& screen, const Span& span, Position& at, std::string& out) const;
   // The shortest bytes that take the cursor from `from` to `to`; sending the cells in
   // between again is one way, so the screen is needed.
@@ -115,6 +118,7 @@ class Renderer {
   TerminalSize size_;
   Cells shown_{};
   Position cursor_;
+  std::optional<Position> saved_;  // the place the terminal holds saved, if the picture's own
   int cursor_visible_ = -1;  // -1: unknown
   int insert_shape_ = 0;     // the start shape until the game asks for the other
   bool shape_changed_ = false;
