@@ -403,6 +403,31 @@ TEST_F(SoundTest, AGameWithAFrozenDeviceStartsAndEndsWithoutDelay) {
   EXPECT_LT(SecondsNow() - ending, 1.0);
 }
 
+// The processes `pid` has started that have ended but were not reaped.
+std::vector<pid_t> Zombies(pid_t pid) {
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::vector<pid_t> zombies;
+  for (pid_t child; children >> child;) {
+    std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
+    const std::string text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
+    const size_t name_end = text.rfind(')');
+    if (name_end != std::string::npos && text.compare(name_end + 1, 3, " Z ") == 0) zombies.push_back(child);
+  }
+  return zombies;
+}
+
+TEST_F(SoundTest, APlayerThatFindsNoDeviceIsReapedAtOnce) {
+  WriteConfig("pcm.!default { type plug slave.pcm \"nowhere\" }\n");  // no such device
+  std::unique_ptr<PtyProcess> game = StartGame("");
+  Emulator& screen = game->screen();
+  ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 18, 19, "Do you want playing"); }, 5))
+      << screen.Dump();
+  game->PumpUntil([] { return false; }, 0.5);  // long enough for the player to give up
+  EXPECT_TRUE(Zombies(game->pid()).empty()) << "the player that ended is left a zombie";
+  game->Type("\x1b");
+  ASSERT_TRUE(game->WaitForExit(5).has_value());
+}
+
 TEST_F(SoundTest, AGameInARemoteSessionOpensNoDevice) {
   std::unique_ptr<PtyProcess> game = StartGame("SSH_CONNECTION='10.0.0.1 50000 10.0.0.2 22'");
   Emulator& screen = game->screen();
