@@ -14,6 +14,13 @@ namespace {
 
 constexpr double kTimeout = 5;
 
+// The address sanitizer slows the decoding some tenfold and keeps freed memory for a while.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 bool Shows(const Emulator& screen, std::string_view text) {
   for (int row = 1; row <= screen.rows(); ++row) {
     if (screen.Row(row).find(text) != std::string::npos) return true;
@@ -83,22 +90,25 @@ TEST_F(KeyboardInputTest, AFloodInPlayStaysSmallAndTheEscapeAfterItEndsTheProgra
   // steps, so the snake keeps clear of the walls for longer than the Escape takes. The
   // rest steers nothing.
   std::string flood = "8" + std::string(9, 'x') + "4";
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr std::size_t kFloodBytes = 4 << 20;  // the sanitizers slow the decoding tenfold
-#else
-  constexpr std::size_t kFloodBytes = 24 << 20;
-#endif
-  while (flood.size() < kFloodBytes) flood += "the quick brown fox jumps over the lazy dog\r";
+  const std::size_t flood_bytes = kAddressSanitizer ? 4 << 20 : 24 << 20;
+  while (flood.size() < flood_bytes) flood += "the quick brown fox jumps over the lazy dog\r";
+  // Typed while the head stands on an even column, so that going up misses the stakes.
+  const auto head_column = [&] {
+    for (int column = 22; column <= 58; ++column) {
+      if (process->screen().At(12, column) == U'\u263a') return column;
+    }
+    return 0;
+  };
+  ASSERT_TRUE(process->PumpUntil([&] { return head_column() % 2 == 0 && head_column() > 0; }, kTimeout));
   process->Type(flood);
-  const long peak = PeakResidentKb(process->pid());
+  if (!kAddressSanitizer) {
+    EXPECT_LT(PeakResidentKb(process->pid()), 16 * 1024) << "kB at the most";
+  }
   process->Type("\x1b");
   const auto status = process->WaitForExit(15);
   ASSERT_TRUE(status.has_value()) << "still running 15 s after the Escape";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_EQ(process->output().find("Play Again"), std::string::npos) << "the game ended before the Escape";
-#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer keeps freed memory for a while
-  EXPECT_LT(peak, 16 * 1024) << "kB at the most";
-#endif
   EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
 }
 
