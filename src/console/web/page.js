@@ -44,6 +44,7 @@ var TumkinsPage = (function () {
   const kAdvance = 0.6021, kLine = 1.1641;  // the font's, in em (page.css)
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
+    // Room beneath the grid for the controls' line and the end's line.
     const controls = document.getElementById('controls').offsetHeight * 2.2;
     const fontSize = Math.min(window.innerWidth / (80 * kAdvance),
                               (window.innerHeight - controls) / (25 * kLine));
