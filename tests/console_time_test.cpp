@@ -183,6 +183,18 @@ TEST(Keys, TheTypeAheadHoldsFifteenKeysAndAlwaysTheEscape) {
   EXPECT_EQ(PollKey(), "y");
 }
 
+TEST(Keys, ControlBreakIsNothingToAPollAndCodeZeroToAWait) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  platform.TypeAt(0, kControlBreak);
+  platform.TypeAt(0, "a");
+  EXPECT_EQ(PollKey(), "a");
+  platform.TypeAt(0.5, kControlBreak);
+  EXPECT_EQ(WaitKey(), std::string(1, '\0'));
+  platform.TypeAt(0.5, kControlBreak);  // at once: the clock stands at 0.5
+  EXPECT_EQ(PollKey(), "");
+}
+
 TEST(Keys, WaitKeyShowsThePictureFirst) {
   VirtualPlatform platform;
   testing::StartFresh(platform);

@@ -3,7 +3,6 @@
 // Play itself is left to run on its own (no steering keys: the snake runs into a wall),
 // and the answers after it are scripted long after any such game is over.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>

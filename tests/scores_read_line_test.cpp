@@ -30,6 +30,7 @@ std::vector<KeyText> Keys(std::initializer_list<std::string_view> items) {
       {"<CEnd>", Scan(117)},   {"<CHome>", Scan(119)},  {"<F1>", Scan(59)},
       {"<F10>", Scan(68)},     {"<F11>", Scan(133)},    {"<F12>", Scan(134)},
       {"<AltX>", Scan(45)},    {"<ShiftF1>", Scan(84)}, {"<BS>", "\b"},
+      {"<Break>", kControlBreak},
       {"<Tab>", "\t"},         {"<Esc>", "\x1b"},       {"<Enter>", "\r"},
   };
   std::vector<KeyText> keys;
@@ -136,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"delete_character_beeps", Keys({"\x7f"}), "", 0, false, Outcome::kBeep},
         EditCase{"control_c_breaks_at_the_end", Keys({"abc", "<Home>", "\x03"}), "abc", 3, false,
                  Outcome::kBreak},
+        EditCase{"control_break_breaks_at_the_end", Keys({"abc", "<Home>", "<Break>"}), "abc", 3,
+                 false, Outcome::kBreak},
         EditCase{"typing_up_to_the_limit", Keys({Repeat('x', 255)}), Repeat('x', 255), 255},
         EditCase{"a_256th_character_beeps", Keys({Repeat('x', 255), "y"}), Repeat('x', 255), 255, false,
                  Outcome::kBeep},

@@ -1,12 +1,13 @@
 #include "test_support.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <system_error>
 
 #include "console/glyphs.h"
 #include "console/run_time_error.h"
@@ -87,10 +88,20 @@ std::string RunUntilEnd(const std::function<void()>& body) {
 }
 
 TemporaryCurrentDirectory::TemporaryCurrentDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "tumkins-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::filesystem::filesystem_error(
-      "cannot make a temporary directory", std::error_code(errno, std::generic_category()));
-  path_ = pattern;
+  // create_directory reports whether it made the directory, so a name taken by another
+  // test run is passed over, as mkdtemp would (which not every system has).
+  std::random_device random;
+  const std::filesystem::path base = std::filesystem::temp_directory_path();
+  for (int attempt = 0;; ++attempt) {
+    std::filesystem::path candidate = base / ("tumkins-test-" + std::to_string(random()));
+    if (std::filesystem::create_directory(candidate)) {
+      path_ = candidate;
+      break;
+    }
+    if (attempt == 100) throw std::filesystem::filesystem_error(
+        "cannot make a temporary directory", candidate,
+        std::make_error_code(std::errc::file_exists));
+  }
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);
 }

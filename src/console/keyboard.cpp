@@ -40,10 +40,12 @@ KeyText NextKeyWaiting() {
 
 KeyText PollKey() {
   if (console.keys.empty()) CollectKeys(-kNoDeadline);
-  if (console.keys.empty()) return {};
-  KeyText key = std::move(console.keys.front());
-  console.keys.pop_front();
-  return key;
+  while (!console.keys.empty()) {
+    KeyText key = std::move(console.keys.front());
+    console.keys.pop_front();
+    if (key != kControlBreak) return key;  // a poll gives nothing for Control-Break
+  }
+  return {};
 }
 
 KeyText WaitKey() {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console/platform.h"
@@ -29,6 +30,22 @@ constexpr PcKey FunctionKey(int n) {
   if (n == 12) return {134, 136, 138, 140};
   const auto at = [n](int f1) { return static_cast<std::uint8_t>(f1 + n - 1); };
   return {at(59), at(84), at(94), at(104)};
+}
+
+// The special key whose key has the scan code `scan`, if there is one: a console that
+// reports key presses by scan code gives these. The scan code is the plain code, but for
+// F11 and F12 (87 and 88), which the PC's keyboard added later and reports as 133 and 134.
+constexpr std::optional<PcKey> PcKeyByScan(std::uint8_t scan) {
+  if (scan == 87) return FunctionKey(11);
+  if (scan == 88) return FunctionKey(12);
+  for (const PcKey& key : {kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert,
+                           kDelete, kBegin}) {
+    if (key.plain == scan) return key;
+  }
+  for (int n = 1; n <= 10; ++n) {
+    if (FunctionKey(n).plain == scan) return FunctionKey(n);
+  }
+  return std::nullopt;
 }
 
 // The PC's Alt codes by ASCII character: the letters and digits and the US layout's

@@ -17,6 +17,11 @@ namespace tumkins {
 // key, or code 0 followed by the scan code for a special key.
 using KeyText = std::string;
 
+// Control-Break, as the PC's keyboard hands it over: code 0 with scan code 0. A key poll
+// passes over it, a key wait reads it as code 0, and the name entry ends the program on it.
+// Only a platform whose keyboard has the key (a Windows console) delivers it.
+inline const KeyText kControlBreak("\0\0", 2);
+
 inline constexpr double kNoDeadline = 1e300;
 
 // The keys typed that the game has not read yet, at most: a PC's keyboard buffer holds 15.

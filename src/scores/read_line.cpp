@@ -44,6 +44,7 @@ Action ActionForCharacter(unsigned char code) {
 
 Action ActionForScan(unsigned char scan) {
   switch (scan) {
+    case 0: return Action::kBreak;  // Control-Break
     case 75: return Action::kLeft;
     case 77: return Action::kRight;
     case 71: return Action::kHome;

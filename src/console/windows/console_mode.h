@@ -1,0 +1,59 @@
+// The console's modes, and handing them back on every way out.
+//
+// Taking the console saves its input and output modes, code pages, colours and cursor,
+// then sets output to VT processing in UTF-8 (code page 65001) without wrapping at the
+// line's end, and input to key and window events only: no processed input (Control-C
+// arrives as a key), no line input, no echo. The saved state comes back when the object
+// is destroyed (a normal end or an exception unwinding), at exit(), when the console is
+// closed or the session ends, and before a crash report.
+//
+// Control-Break is always a signal to a console program, whatever the input mode: the
+// handler takes it, sets an event the program's wait watches, and the program reads it
+// as a key. Control-C comes as a key event with processed input off; a console that
+// signals it all the same (Wine's, on a terminal) has it taken the same way, as code 3.
+#pragma once
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.h"
+
+namespace tumkins {
+
+// Standard input or output is not a console, or the console cannot take VT output.
+struct ConsoleUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+class ConsoleMode {
+ public:
+  // Takes the console on standard input and output. Only one may exist at a time.
+  ConsoleMode();
+  ~ConsoleMode();
+  ConsoleMode(const ConsoleMode&) = delete;
+  ConsoleMode& operator=(const ConsoleMode&) = delete;
+
+  HANDLE input() const;
+  HANDLE output() const;
+
+  // Signalled while a Control-Break or a signalled Control-C waits to be taken.
+  HANDLE signal_event() const;
+  // Appends the keys signalled since the last call (kControlBreak, Control-C as code 3),
+  // in the order they came, and resets the event.
+  void TakeSignalledKeys(std::vector<KeyText>& keys);
+
+  // The colours and cursor size the console had.
+  WORD start_attributes() const;
+  DWORD start_cursor_size() const;
+
+  // Restores the saved state. Later calls, and the destructor after it, do nothing.
+  void Restore();
+};
+
+// Writes all of `text` (UTF-8) to the console `output`; false when the console is gone.
+bool WriteConsoleText(HANDLE output, std::string_view text);
+
+}  // namespace tumkins

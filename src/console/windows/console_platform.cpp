@@ -1,0 +1,175 @@
+#include "console/windows/console_platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "console/glyphs.h"
+#include "console/windows/console_keys.h"
+#include "console/windows/timing.h"
+
+namespace tumkins {
+namespace {
+
+// Code page 437 as UTF-8: the console shows it in code page 65001.
+Renderer::GlyphTable Utf8Glyphs() {
+  Renderer::GlyphTable glyphs;
+  for (int code = 0; code < 256; ++code) glyphs[code] = GlyphUtf8(static_cast<std::uint8_t>(code));
+  return glyphs;
+}
+
+}  // namespace
+
+ConsolePlatform::ConsolePlatform()
+    : renderer_(Utf8Glyphs(), true), tones_(OpenToneOutput()), timer_(CreatePreciseTimer()) {
+  if (!timer_) throw ConsoleUnavailable("no timer for the program's waits");
+  TakeSize();
+}
+
+ConsolePlatform::~ConsolePlatform() {
+  tones_->Silence();
+  Write(renderer_.Finish());
+  mode_.Restore();
+  CloseHandle(timer_);
+}
+
+double ConsolePlatform::Now() { return MonotonicSeconds(); }
+
+double ConsolePlatform::TimeOfDay() {
+  SYSTEMTIME local;
+  GetLocalTime(&local);
+  return local.wHour * 3600.0 + local.wMinute * 60.0 + local.wSecond + local.wMilliseconds / 1000.0;
+}
+
+bool ConsolePlatform::TakeSize() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  TerminalSize size;  // a console that does not say: take it to be the game's own size
+  if (GetConsoleScreenBufferInfo(mode_.output(), &info)) {
+    size = {info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+    window_ = info.srWindow;
+  }
+  if (size == size_) return false;
+  size_ = size;
+  splitter_.set_columns(size.columns);
+  renderer_.Invalidate();
+  return true;
+}
+
+bool ConsolePlatform::Write(std::string_view bytes) {
+  const HANDLE output = mode_.output();
+  for (const ConsoleOutputPiece& piece : splitter_.Split(bytes)) {
+    switch (piece.kind) {
+      case ConsoleOutputPiece::kText:
+        if (!WriteConsoleText(output, piece.text)) return false;
+        break;
+      case ConsoleOutputPiece::kMoveCursor:
+        SetConsoleCursorPosition(output, {static_cast<SHORT>(window_.Left + piece.column - 1),
+                                          static_cast<SHORT>(window_.Top + piece.row - 1)});
+        break;
+      case ConsoleOutputPiece::kShowCursor:
+      case ConsoleOutputPiece::kInsertShape: {
+        CONSOLE_CURSOR_INFO cursor;
+        if (!GetConsoleCursorInfo(output, &cursor)) break;
+        if (piece.kind == ConsoleOutputPiece::kShowCursor) cursor.bVisible = piece.on;
+        else cursor.dwSize = piece.on ? 100 : mode_.start_cursor_size();  // the PC's block
+        SetConsoleCursorInfo(output, &cursor);
+        break;
+      }
+      case ConsoleOutputPiece::kClear: {
+        CONSOLE_SCREEN_BUFFER_INFO info;
+        if (!GetConsoleScreenBufferInfo(output, &info)) break;
+        const DWORD width = static_cast<DWORD>(window_.Right - window_.Left + 1);
+        const DWORD cells = width * static_cast<DWORD>(window_.Bottom - window_.Top + 1);
+        const COORD top{window_.Left, window_.Top};
+        DWORD done = 0;
+        FillConsoleOutputCharacterW(output, L' ', cells, top, &done);
+        FillConsoleOutputAttribute(output, info.wAttributes, cells, top, &done);
+        break;
+      }
+      case ConsoleOutputPiece::kGameColours:
+        SetConsoleTextAttribute(output, piece.on ? FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE
+                                                 : mode_.start_attributes());
+        break;
+    }
+  }
+  return true;
+}
+
+void ConsolePlatform::Send(std::string_view bytes) {
+  if (bytes.empty()) return;
+  if (!Write(bytes)) throw ConsoleLost();
+}
+
+void ConsolePlatform::Present(const Screen& screen) {
+  TakeSize();
+  last_ = screen;
+  presented_ = true;
+  Send(renderer_.Render(screen, size_));
+}
+
+void ConsolePlatform::ReadInput(std::vector<KeyText>& keys) {
+  const std::size_t before = keys.size();
+  bool resized = false;
+  // At most a keyboard's worth a call: the rest stays in the console's own buffer.
+  while (keys.size() - before < kTypeAhead) {
+    DWORD waiting = 0;
+    if (!GetNumberOfConsoleInputEvents(mode_.input(), &waiting)) throw ConsoleLost();
+    if (waiting == 0) break;
+    INPUT_RECORD records[kTypeAhead];
+    const DWORD room = static_cast<DWORD>(kTypeAhead - (keys.size() - before));
+    DWORD got = 0;
+    if (!ReadConsoleInputW(mode_.input(), records, std::min(waiting, room), &got)) throw ConsoleLost();
+    for (DWORD i = 0; i < got; ++i) {
+      const INPUT_RECORD& record = records[i];
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      if (record.EventType != KEY_EVENT) continue;  // focus, menu and mouse events
+      const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
+      const KeyText key = KeyFromConsoleEvent({event.bKeyDown != FALSE, event.wVirtualKeyCode,
+                                               event.wVirtualScanCode,
+                                               static_cast<char16_t>(event.uChar.UnicodeChar),
+                                               event.dwControlKeyState});
+      if (key.empty()) continue;
+      // A key held down may come as one event with a count; what the keyboard has no
+      // room for is dropped, as on the PC.
+      for (int n = std::max<int>(event.wRepeatCount, 1); n > 0 && keys.size() - before < kTypeAhead; --n) {
+        keys.push_back(key);
+      }
+    }
+  }
+  mode_.TakeSignalledKeys(keys);
+  if (resized && TakeSize() && presented_) Send(renderer_.Render(last_, size_));
+}
+
+void ConsolePlatform::Sleep(double deadline) {
+  HANDLE handles[3] = {mode_.input(), mode_.signal_event(), timer_};
+  DWORD count = 2;
+  if (deadline < kNoDeadline) {
+    if (!SetTimerAfter(timer_, deadline - Now())) return;
+    count = 3;
+  }
+  if (WaitForMultipleObjects(count, handles, FALSE, INFINITE) == WAIT_FAILED) throw ConsoleLost();
+  if (count == 3) CancelWaitableTimer(timer_);
+}
+
+void ConsolePlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
+  const std::size_t before = keys.size();
+  for (;;) {
+    ReadInput(keys);
+    if (keys.size() > before || Now() >= deadline) return;
+    Sleep(deadline);
+  }
+}
+
+void ConsolePlatform::DiscardKeys() {
+  FlushConsoleInputBuffer(mode_.input());
+  std::vector<KeyText> dropped;
+  mode_.TakeSignalledKeys(dropped);
+}
+
+void ConsolePlatform::StartTone(int frequency, double start, double length) {
+  tones_->Play(frequency, start, length);
+}
+
+void ConsolePlatform::Silence() { tones_->Silence(); }
+
+}  // namespace tumkins

@@ -1,0 +1,65 @@
+// The platform on a Windows console: its modes through ConsoleMode, VT output through the
+// renderer, keys from the console's key events, the performance counter as the clock,
+// waits on the input handle and a waitable timer, and tones through a ToneOutput.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string_view>
+#include <vector>
+
+#include "console/platform.h"
+#include "console/renderer.h"
+#include "console/tone_output.h"
+#include "console/windows/console_mode.h"
+#include "console/windows/console_output.h"
+
+namespace tumkins {
+
+// The console went away under the program (its handles failed).
+struct ConsoleLost : std::runtime_error {
+  ConsoleLost() : std::runtime_error("the console has gone away") {}
+};
+
+class ConsolePlatform : public Platform {
+ public:
+  // Takes the console on standard input and output; throws ConsoleUnavailable when they
+  // are not a console. Nothing is drawn until the first Present.
+  ConsolePlatform();
+  // Hands the console back: the last picture stays, the cursor is shown where the game
+  // left it in its start-up shape, and the saved modes and code pages return.
+  ~ConsolePlatform() override;
+
+  double Now() override;
+  double TimeOfDay() override;
+  void WaitForKeys(double deadline, std::vector<KeyText>& keys) override;
+  void DiscardKeys() override;
+  void Present(const Screen& screen) override;
+  void StartTone(int frequency, double start, double length) override;
+  void Silence() override;
+
+ private:
+  // Takes every input record waiting, without blocking: keys, Control-Break, resizes.
+  void ReadInput(std::vector<KeyText>& keys);
+  // Reads the window's size; true when it changed.
+  bool TakeSize();
+  // Does what the renderer's bytes say; false when the console is gone.
+  bool Write(std::string_view bytes);
+  void Send(std::string_view bytes);
+  // Sleeps until input, a Control-Break or `deadline`.
+  void Sleep(double deadline);
+
+  ConsoleMode mode_;
+  Renderer renderer_;
+  ConsoleOutputSplitter splitter_;
+  std::unique_ptr<ToneOutput> tones_;
+  HANDLE timer_;
+  TerminalSize size_;
+  SMALL_RECT window_{0, 0, 79, 24};  // where in the buffer the window is: VT row 1 at its top
+  Screen last_;  // the last picture presented, for redrawing after a resize
+  bool presented_ = false;
+};
+
+}  // namespace tumkins

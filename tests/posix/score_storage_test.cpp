@@ -1,0 +1,503 @@
+// Loading and saving SNAKE.SCR in a temporary current directory on a POSIX file system:
+// file types, permissions, links, locks, games saving at once and failures part-way.
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "console/run_time_error.h"
+#include "scores/score_bytes.h"
+#include "scores/score_file.h"
+#include "scores/score_number.h"
+#include "scores/score_state.h"
+#include "../score_file_test_support.h"
+#include "../test_support.h"
+
+namespace tumkins {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+using testing::DefaultTable;
+using testing::ErrorOf;
+using testing::MarkedTable;
+using testing::ReadFile;
+using testing::WriteFile;
+
+class ScoreFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { scores = ScoresState{}; }
+  std::vector<std::string> DirectoryNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    return names;
+  }
+  static mode_t ModeOf(const char* path) {
+    struct stat info {};
+    ::stat(path, &info);
+    return info.st_mode & 07777;
+  }
+
+  testing::TemporaryCurrentDirectory directory_;
+  const fs::path& dir_ = directory_.path();
+};
+
+// Runs `body` as an ordinary user and gives the run-time error number it raised (0 for
+// none). Permission bits do not stop root, so as root it runs in a child process that
+// has given up root; -1 when that is not possible here.
+int ErrorAsOrdinaryUser(const std::function<void()>& body) {
+  if (::geteuid() != 0) return ErrorOf(body);
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(250);
+    int error = 251;
+    try {
+      error = ErrorOf(body);
+    } catch (...) {
+    }
+    ::_exit(error);
+  }
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) == 250) {
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
+TEST_F(ScoreFileTest, MissingFileGivesDefaultsAndCreatesNothing) {
+  ScoreTable table = MarkedTable();
+  LoadScores(table);
+  EXPECT_EQ(scores.ScoreFileMissing, 1);
+  for (int k = 1; k <= 30; ++k) EXPECT_EQ(table[k], (ScoreEntry{"TUMKINS THE SNAKE", 0}));
+  EXPECT_TRUE(DirectoryNames().empty());
+}
+
+TEST_F(ScoreFileTest, DirectoryOrFifoOfThatNameCountsAsMissing) {
+  for (bool fifo : {false, true}) {
+    fifo ? ::mkfifo("SNAKE.SCR", 0666) : ::mkdir("SNAKE.SCR", 0777);
+    ScoreTable table = MarkedTable();
+    LoadScores(table);
+    EXPECT_EQ(scores.ScoreFileMissing, 1) << fifo;
+    EXPECT_EQ(table[30].name, "TUMKINS THE SNAKE");
+    fs::remove("SNAKE.SCR");
+  }
+}
+
+TEST_F(ScoreFileTest, SaveThenLoadIsByteExact) {
+  ScoreTable table = DefaultTable();
+  table[1] = {"ANN", 12};
+  table[15] = {"SMITH, J", -7};
+  SaveScores(table);
+  EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(table));
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+
+  ScoreTable back;
+  scores.ScoreFileMissing = 1;
+  LoadScores(back);
+  EXPECT_EQ(scores.ScoreFileMissing, 0);
+  for (int k = 1; k <= 30; ++k) EXPECT_EQ(back[k], table[k]) << k;
+
+  SaveScores(DefaultTable());
+  EXPECT_EQ(fs::file_size("SNAKE.SCR"), 690u);
+}
+
+TEST_F(ScoreFileTest, EmptyFileChangesNoEntry) {
+  WriteFile("SNAKE.SCR", "");
+  ScoreTable table = MarkedTable();
+  LoadScores(table);
+  EXPECT_EQ(scores.ScoreFileMissing, 0);
+  for (int k = 1; k <= 30; ++k) EXPECT_EQ(table[k], MarkedTable()[k]);
+}
+
+TEST_F(ScoreFileTest, DamagedFileRaisesFromLoad) {
+  WriteFile("SNAKE.SCR", "A, 1 \r\nB,40000 \r\n");
+  ScoreTable table;
+  EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), kOverflow);
+  WriteFile("SNAKE.SCR", "A, 1 \r\nB");
+  EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), kInputPastEndOfFile);
+}
+
+TEST_F(ScoreFileTest, SaveKeepsPermissionBitsAndNewFileFollowsUmask) {
+  mode_t old_mask = ::umask(027);
+  SaveScores(DefaultTable());
+  EXPECT_EQ(ModeOf("SNAKE.SCR"), 0640u);
+  ::chmod("SNAKE.SCR", 0604);
+  SaveScores(DefaultTable());
+  ::umask(old_mask);
+  EXPECT_EQ(ModeOf("SNAKE.SCR"), 0604u);
+}
+
+TEST_F(ScoreFileTest, SaveThroughSymbolicLinkKeepsTheLink) {
+  fs::create_directory("real");
+  WriteFile("real/scores", "OLD, 1 \r\n");
+  fs::create_symlink("real/scores", "SNAKE.SCR");
+  SaveScores(DefaultTable());
+  EXPECT_TRUE(fs::is_symlink("SNAKE.SCR"));
+  EXPECT_EQ(ReadFile("real/scores"), WriteScoreData(DefaultTable()));
+}
+
+// A file that nobody may write stays as it is, for root as for anyone: root writes it
+// only after making it writable on purpose.
+TEST_F(ScoreFileTest, ReadOnlyFileFailsAndStaysUntouched) {
+  const std::string old = "OLD, 1 \r\n";
+  for (bool ordinary_user : {true, false}) {
+    WriteFile("SNAKE.SCR", old);
+    ::chmod("SNAKE.SCR", 0444);
+    ::chmod(dir_.c_str(), 0777);  // the directory stays writable: only the file refuses
+    int error = ordinary_user ? ErrorAsOrdinaryUser([] { SaveScores(DefaultTable()); })
+                              : ErrorOf([] { SaveScores(DefaultTable()); });
+    if (error < 0) continue;  // root cannot be given up here
+    EXPECT_EQ(error, kPathFileAccessError) << ordinary_user;
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
+    EXPECT_EQ(ModeOf("SNAKE.SCR"), 0444u);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+    fs::remove("SNAKE.SCR");
+  }
+}
+
+// Only a regular file is written or renamed over. A FIFO and a socket stand in for a
+// device: as the name itself, or behind a symbolic link, as a dangling link too.
+TEST_F(ScoreFileTest, AnythingButARegularFileFailsTheSaveAndStays) {
+  fs::create_directory("other");
+  ASSERT_EQ(::mkfifo("other/fifo", 0666), 0);
+  int socket_fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "other/socket");
+  ASSERT_EQ(::bind(socket_fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    const char* label;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"fifo", [] { ::mkfifo("SNAKE.SCR", 0666); }},
+      {"link_to_fifo", [] { fs::create_symlink("other/fifo", "SNAKE.SCR"); }},
+      {"link_to_socket", [] { fs::create_symlink("other/socket", "SNAKE.SCR"); }},
+      {"link_to_directory", [] { fs::create_directory_symlink("other", "SNAKE.SCR"); }},
+      {"dangling_link", [] { fs::create_symlink("other/nothing", "SNAKE.SCR"); }},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    const auto status_before = fs::symlink_status("SNAKE.SCR").type();
+    ScoreTable table = MarkedTable();
+    EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), 0) << c.label;
+    EXPECT_EQ(scores.ScoreFileMissing, 1) << c.label;
+    EXPECT_EQ(ErrorOf([] { SaveScores(DefaultTable()); }), kPathFileAccessError) << c.label;
+    EXPECT_EQ(fs::symlink_status("SNAKE.SCR").type(), status_before) << c.label;
+    EXPECT_EQ(fs::status("other/fifo").type(), fs::file_type::fifo) << c.label;
+    EXPECT_EQ(fs::status("other/socket").type(), fs::file_type::socket) << c.label;
+    EXPECT_FALSE(fs::exists("other/nothing")) << c.label;
+    auto names = DirectoryNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"SNAKE.SCR", "other"})) << c.label;
+    fs::remove("SNAKE.SCR");
+  }
+  ::close(socket_fd);
+}
+
+// A save that was cut short between making its temporary file and renaming it leaves
+// that file behind; the next save removes it, but never one of a game still running.
+TEST_F(ScoreFileTest, SaveRemovesTemporaryFilesOfSavesCutShort) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string left = ".SNAKE.SCR." + std::to_string(gone) + ".1.tmp";
+  const std::string running = ".SNAKE.SCR." + std::to_string(::getppid()) + ".1.tmp";
+  for (bool file_exists : {false, true}) {
+    WriteFile(left, "HALF");
+    WriteFile(running, "BUSY");
+    SaveScores(DefaultTable());
+    EXPECT_FALSE(fs::exists(left)) << file_exists;
+    EXPECT_TRUE(fs::exists(running)) << file_exists;
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(DefaultTable()));
+  }
+}
+
+// A file of half a gigabyte, held almost wholly as a hole: a name, NUL bytes (which names
+// drop) and its score. Loading it stays within a few megabytes.
+TEST_F(ScoreFileTest, HugeFileLoadsInLittleMemory) {
+  constexpr off_t kSize = off_t{1} << 29;
+  {
+    std::string tail = ", 7 \r\n";
+    int fd = ::open("SNAKE.SCR", O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    ASSERT_EQ(::pwrite(fd, "ANN", 3, 0), 3);
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), kSize - off_t(tail.size())), ssize_t(tail.size()));
+    ::close(fd);
+  }
+  pid_t child = ::fork();
+  if (child == 0) {
+    ScoreTable table = MarkedTable();
+    int error = ErrorOf([&] { LoadScores(table); });
+    ::_exit(error == 0 && table[1] == ScoreEntry{"ANN", 7} && table[2] == MarkedTable()[2] ? 0 : 1);
+  }
+  int status = 0;
+  struct rusage usage {};
+  ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "peak kilobytes";
+}
+
+// Where a new file renamed into place would not be the same file (a shared directory
+// the player cannot write, another hard link, another owner), the file is rewritten in
+// place: same inode, owner and links, nothing left beside it.
+TEST_F(ScoreFileTest, SaveRewritesInPlaceWhereARenameWouldChangeTheFile) {
+  struct Case {
+    const char* label;
+    std::function<void()> arrange;
+    bool as_ordinary_user;
+  };
+  const Case cases[] = {
+      {"directory_not_writable", [&] { ::chmod(dir_.c_str(), 0555); }, true},
+      {"other_hard_link", [] { fs::create_hard_link("SNAKE.SCR", "LINKED"); }, false},
+      {"other_owner", [] { [[maybe_unused]] int r = ::chown("SNAKE.SCR", 65534, 65534); }, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile("SNAKE.SCR", "OLD, 1 \r\n");
+    ::chmod("SNAKE.SCR", 0666);
+    c.arrange();
+    struct stat before {};
+    ::stat("SNAKE.SCR", &before);
+    int error = c.as_ordinary_user ? ErrorAsOrdinaryUser([] { SaveScores(DefaultTable()); })
+                                   : ErrorOf([] { SaveScores(DefaultTable()); });
+    ::chmod(dir_.c_str(), 0700);
+    if (error < 0) GTEST_SKIP() << "cannot give up root here to test a permission denial";
+    EXPECT_EQ(error, 0) << c.label;
+    struct stat after {};
+    ::stat("SNAKE.SCR", &after);
+    EXPECT_EQ(after.st_ino, before.st_ino) << c.label;
+    EXPECT_EQ(after.st_uid, before.st_uid) << c.label;
+    EXPECT_EQ(after.st_nlink, before.st_nlink) << c.label;
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(DefaultTable())) << c.label;
+    fs::remove("LINKED");
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"}) << c.label;
+    fs::remove("SNAKE.SCR");
+  }
+}
+
+TEST_F(ScoreFileTest, UnreadableFileCountsAsMissing) {
+  WriteFile("SNAKE.SCR", "OLD, 1 \r\n");
+  ::chmod("SNAKE.SCR", 0);
+  ::chmod(dir_.c_str(), 0777);
+  int error = ErrorAsOrdinaryUser([] {
+    ScoreTable table;
+    LoadScores(table);
+    if (scores.ScoreFileMissing != 1 || table[1].name != "TUMKINS THE SNAKE") {
+      RaiseRunTimeError(1, "unexpected");
+    }
+  });
+  if (error < 0) GTEST_SKIP() << "cannot give up root here to test a permission denial";
+  EXPECT_EQ(error, 0);
+}
+
+TEST_F(ScoreFileTest, RemovedCurrentDirectory) {
+  ::rmdir(dir_.c_str());
+  ScoreTable table;
+  LoadScores(table);
+  EXPECT_EQ(scores.ScoreFileMissing, 1);
+  EXPECT_EQ(ErrorOf([] { SaveScores(DefaultTable()); }), kPathFileAccessError);
+}
+
+// Another program that locks SNAKE.SCR as a game does while it saves, then runs
+// `meanwhile` and ends, which releases the lock. Made once the lock is held.
+class OtherProgramHoldingTheFile {
+ public:
+  explicit OtherProgramHoldingTheFile(const std::function<void()>& meanwhile) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      int fd = ::open("SNAKE.SCR", O_RDWR);
+      struct flock lock {};
+      lock.l_type = F_WRLCK;
+      lock.l_whence = SEEK_SET;
+      char byte = ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+      [[maybe_unused]] ssize_t w = ::write(ready[1], &byte, 1);
+      meanwhile();
+      ::_exit(0);
+    }
+    char byte = 0;
+    locked_ = ::read(ready[0], &byte, 1) == 1 && byte == 'y';
+    ::close(ready[0]);
+    ::close(ready[1]);
+  }
+  ~OtherProgramHoldingTheFile() { End(); }
+  bool locked() const { return locked_; }
+  void End() {
+    if (child_ > 0) ::waitpid(child_, nullptr, 0);
+    child_ = -1;
+  }
+
+ private:
+  pid_t child_ = -1;
+  bool locked_ = false;
+};
+
+TEST_F(ScoreFileTest, FileLockedByAnotherProgram) {
+  const std::string old = "OLD, 1 \r\n";
+  WriteFile("SNAKE.SCR", old);
+  int release[2];
+  ASSERT_EQ(::pipe(release), 0);
+  OtherProgramHoldingTheFile other([&] {
+    char byte = 0;
+    [[maybe_unused]] ssize_t r = ::read(release[0], &byte, 1);
+  });
+  ASSERT_TRUE(other.locked());
+  ScoreTable table;
+  EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), kPermissionDenied);
+  EXPECT_EQ(ErrorOf([] { SaveScores(DefaultTable()); }), kPermissionDenied);
+  EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+  [[maybe_unused]] ssize_t w = ::write(release[1], "x", 1);
+  other.End();
+  for (int fd : release) ::close(fd);
+  EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), 0);
+}
+
+// Two games that loaded the same file save one after the other: the second ranks its
+// entry into the file as the first left it, so both entries are kept.
+TEST_F(ScoreFileTest, ASaveRanksIntoTheFileAsItIsNow) {
+  ScoreTable loaded = DefaultTable();
+  loaded[11] = {"OLD", 4};
+  SaveScores(loaded);
+  SaveNewEntry(loaded, 0, {"ALPHA", 5});
+  const ScoreTable saved = SaveNewEntry(loaded, 0, {"BRAVO", 5});
+  ScoreTable back;
+  LoadScores(back);
+  EXPECT_EQ(back[1], (ScoreEntry{"ALPHA", 5}));
+  EXPECT_EQ(back[2], (ScoreEntry{"BRAVO", 5}));  // an equal score ranks below
+  EXPECT_EQ(back[3], (ScoreEntry{"TUMKINS THE SNAKE", 0}));
+  EXPECT_EQ(back[11], (ScoreEntry{"OLD", 4}));
+  for (int k = 1; k <= 30; ++k) EXPECT_EQ(saved[k], back[k]) << k;
+
+  // Ten better games saved meanwhile: the entry drops out, and theirs stay.
+  ScoreTable better = back;
+  for (int k = 21; k <= 30; ++k) better[k] = {"BETTER", 9};
+  SaveScores(better);
+  SaveNewEntry(loaded, 2, {"CHARLIE", 9});
+  EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(better));
+}
+
+// The lock of a game that is saving is waited for, and when that game has renamed a new
+// file into place meanwhile, the save goes into the new file.
+TEST_F(ScoreFileTest, ASaveWaitsForTheGameThatHoldsTheFile) {
+  ScoreTable loaded = DefaultTable();
+  SaveScores(loaded);
+  OtherProgramHoldingTheFile other([] {
+    ::usleep(300000);
+    ScoreTable theirs = DefaultTable();
+    theirs[1] = {"ALPHA", 3};
+    WriteFile("theirs", WriteScoreData(theirs));
+    ::rename("theirs", "SNAKE.SCR");
+  });
+  ASSERT_TRUE(other.locked());
+  EXPECT_EQ(ErrorOf([&] { SaveNewEntry(loaded, 0, {"BRAVO", 2}); }), 0);
+  other.End();
+  ScoreTable back;
+  LoadScores(back);
+  EXPECT_EQ(back[1], (ScoreEntry{"ALPHA", 3}));
+  EXPECT_EQ(back[2], (ScoreEntry{"BRAVO", 2}));
+}
+
+TEST_F(ScoreFileTest, FailureWhileWritingLeavesTheOldFile) {
+  const std::string old = "OLD, 1 \r\n";
+  WriteFile("SNAKE.SCR", old);
+  // A file size limit below the table's 690 bytes makes the write fail half-way
+  // (EFBIG, with SIGXFSZ ignored), the way a full disk would.
+  struct FileSizeLimit {
+    struct rlimit saved {};
+    void (*handler)(int) = SIG_DFL;
+    bool set = false;
+    explicit FileSizeLimit(rlim_t bytes) {
+      if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) return;
+      struct rlimit small = saved;
+      small.rlim_cur = bytes;
+      handler = ::signal(SIGXFSZ, SIG_IGN);
+      set = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit() {
+      ::setrlimit(RLIMIT_FSIZE, &saved);
+      ::signal(SIGXFSZ, handler);
+    }
+  };
+  // The second time with another hard link, so that the file is rewritten in place.
+  for (bool in_place : {false, true}) {
+    if (in_place) fs::create_hard_link("SNAKE.SCR", "LINKED");
+    int error = 0;
+    {
+      FileSizeLimit limit(100);
+      ASSERT_TRUE(limit.set);
+      error = ErrorOf([] { SaveScores(DefaultTable()); });
+    }
+    EXPECT_EQ(error, kDiskFull) << in_place;
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), old) << in_place;
+    fs::remove("LINKED");
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"}) << in_place;
+  }
+}
+
+// Many games saving at once, into a file that is not there yet and then into one that
+// is, every one of them having loaded the file before any saved: every entry is kept.
+TEST_F(ScoreFileTest, GamesSavingAtOnceKeepEveryEntry) {
+  constexpr int kGames = 8;
+  for (int round = 0; round < 3; ++round) {
+    ScoreTable loaded;
+    LoadScores(loaded);
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> games;
+    for (int game = 1; game <= kGames; ++game) {
+      pid_t child = ::fork();
+      if (child == 0) {
+        ::close(start[1]);
+        char byte = 0;
+        [[maybe_unused]] ssize_t r = ::read(start[0], &byte, 1);
+        const std::string name = "R" + std::to_string(round) + "G" + std::to_string(game);
+        ::_exit(ErrorOf([&] { SaveNewEntry(loaded, round, {name, static_cast<std::int16_t>(game)}); }));
+      }
+      games.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);  // all of them go
+    for (pid_t child : games) {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << round;
+    }
+    ScoreTable back;
+    LoadScores(back);
+    for (int game = 1; game <= kGames; ++game) {
+      const ScoreEntry want{"R" + std::to_string(round) + "G" + std::to_string(game),
+                            static_cast<std::int16_t>(game)};
+      EXPECT_EQ(back[10 * round + kGames + 1 - game], want) << round;
+    }
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+  }
+}
+
+TEST_F(ScoreFileTest, DirectoryInThePlaceOfTheFileFailsSave) {
+  fs::create_directory("SNAKE.SCR");
+  EXPECT_EQ(ErrorOf([] { SaveScores(DefaultTable()); }), kPathFileAccessError);
+  EXPECT_TRUE(fs::is_directory("SNAKE.SCR"));
+  EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+}
+
+}  // namespace
+}  // namespace tumkins
