@@ -9,6 +9,7 @@
 
 #include "console/glyphs.h"
 #include "console/renderer.h"
+#include "console/terminal_capabilities.h"
 #include "console/windows/console_output.h"
 
 namespace tumkins {
@@ -50,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"moves_stop_at_the_edges", "\x1b[1;2H", "\x1b[5D\x1b[99C\x1b[9A",
                   {Move(1, 1), Move(1, 80), Move(1, 80)}},
         SplitCase{"carriage_return_and_backspace", "\x1b[6;30H", "ab\r\b", {Text("ab"), Move(6, 1), Move(6, 1)}},
+        SplitCase{"line_feed_and_reverse_index", "\x1b[6;30H", "\n\n\x1bM", {Move(7, 30), Move(8, 30), Move(7, 30)}},
         SplitCase{"text_moves_the_cursor_a_column_a_character", "\x1b[3;10H", "\xe2\x95\x94" "ab\x1b[C",
                   {Text("\xe2\x95\x94" "ab"), Move(3, 14)}},
         SplitCase{"text_stops_at_the_last_column", "\x1b[2;79H", "xyz\b", {Text("xyz"), Move(2, 79)}},
@@ -119,7 +121,7 @@ void ExpectShows(const ModelConsole& console, const Screen& screen) {
 // Pictures as a game makes them: a first one, then a run of small changes with the cursor
 // shown somewhere (as in the name entry), and one change of almost everything.
 TEST(ConsoleOutputTest, RenderedPicturesArriveCellForCell) {
-  Renderer renderer(Utf8Glyphs(), true);
+  Renderer renderer(Utf8Glyphs(), AnsiCapabilities(true));
   ConsoleOutputSplitter splitter;
   ModelConsole console;
   std::mt19937 random(15);

@@ -49,12 +49,22 @@ std::vector<Piece> ConsoleOutputSplitter::Split(std::string_view vt) {
       ++i;
       continue;
     }
+    if (byte == '\n') {  // down a row in the same column: the renderer never sends it on the last
+      MoveTo(row_ + 1, column_, pieces);
+      ++i;
+      continue;
+    }
     if (byte >= 0x20 && byte != 0x7f) {
       if (pieces.empty() || pieces.back().kind != Piece::kText) pieces.push_back({Piece::kText, {}});
       const std::size_t length = std::min(CharacterLength(byte), vt.size() - i);
       pieces.back().text.append(vt.substr(i, length));
       column_ = std::min(column_ + 1, std::max(columns_, 1));
       i += length;
+      continue;
+    }
+    if (byte == 0x1b && i + 1 < vt.size() && vt[i + 1] == 'M') {  // reverse index: up a row
+      MoveTo(row_ - 1, column_, pieces);
+      i += 2;
       continue;
     }
     if (byte != 0x1b || i + 1 == vt.size() || vt[i + 1] != '[') {

@@ -9,7 +9,7 @@
 // console and Windows Terminal alike.
 //
 // A pure piece: it follows the cursor through the sequences the renderer writes (CUP, CHA,
-// CUU, CUD, CUF, CUB, CR and BS move it; text moves it one column a character, up to the
+// CUU, CUD, CUF, CUB, RI, CR, LF and BS move it; text moves it one column a character, up to the
 // last column, as nothing wraps) and knows nothing of the console. No sequence is ever
 // handed on: one it does not know is dropped.
 #pragma once

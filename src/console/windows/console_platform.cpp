@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/glyphs.h"
+#include "console/terminal_capabilities.h"
 #include "console/windows/console_keys.h"
 #include "console/windows/timing.h"
 
@@ -21,7 +22,7 @@ Renderer::GlyphTable Utf8Glyphs() {
 }  // namespace
 
 ConsolePlatform::ConsolePlatform()
-    : renderer_(Utf8Glyphs(), true), tones_(OpenToneOutput()), timer_(CreatePreciseTimer()) {
+    : renderer_(Utf8Glyphs(), AnsiCapabilities(true)), tones_(OpenToneOutput()), timer_(CreatePreciseTimer()) {
   if (!timer_) throw ConsoleUnavailable("no timer for the program's waits");
   TakeSize();
 }
