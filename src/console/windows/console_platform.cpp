@@ -22,6 +22,8 @@ Renderer::GlyphTable Utf8Glyphs() {
 }  // namespace
 
 ConsolePlatform::ConsolePlatform()
+    // The capabilities that ConsoleOutputSplitter carries out with the console's own calls:
+    // the two cursor shapes; no keypad mode, cursor colour or saved cursor place.
     : renderer_(Utf8Glyphs(), AnsiCapabilities(true)), tones_(OpenToneOutput()), timer_(CreatePreciseTimer()) {
   if (!timer_) throw ConsoleUnavailable("no timer for the program's waits");
   TakeSize();
