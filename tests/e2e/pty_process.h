@@ -69,6 +69,7 @@ struct PtyOptions {
   std::filesystem::path directory{};  // the working directory (SNAKE.SCR lives there)
   bool ignore_hangup = false;         // started as nohup starts a program
   std::vector<std::string> environment{};  // more variables, NAME=value
+  std::vector<std::string> arguments{};    // after the program's name (for a runner such as wine)
 };
 
 class PtyProcess {
@@ -87,15 +88,19 @@ class PtyProcess {
     std::vector<std::string> environment = {"TERM=" + options.term, "LANG=" + options.lang,
                                             "PATH=/usr/bin:/bin"};
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
-    // A sanitizer build of the game takes the test run's sanitizer settings.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
+    // A sanitizer build of the game takes the test run's sanitizer settings, Wine the
+    // test run's prefix.
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "WINEPREFIX", "WINEDEBUG"}) {
       if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
     }
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    std::string program = binary;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<std::string> words = {binary};
+    words.insert(words.end(), options.arguments.begin(), options.arguments.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
@@ -105,7 +110,7 @@ class PtyProcess {
       setrlimit(RLIMIT_CORE, &no_core);
       if (login_tty(slave_) != 0) _exit(126);
       if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
-      execve(argv[0], argv, envp.data());
+      execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);

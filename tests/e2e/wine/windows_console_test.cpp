@@ -1,0 +1,157 @@
+// The Windows build (tumkins.exe) under Wine in a pseudo-terminal, beside the terminal
+// build: the same screens cell for cell, the keys, SNAKE.SCR, and the terminal handed back.
+//
+// Wine's console turns the terminal's bytes into key events and the console's calls into
+// the terminal's sequences, so this runs the whole Windows platform but for what Wine's
+// console has not: Control-Break (no terminal byte stands for it) and a sound device.
+#include <sys/wait.h>
+#include <termios.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "../pty_process.h"
+
+namespace tumkins::e2e {
+namespace {
+
+// Wine's start, the first in a fresh prefix above all, takes seconds.
+constexpr double kStartTimeout = 60;
+constexpr double kTimeout = 10;
+
+constexpr std::string_view kTitle = "TUMKINS, THE EGG EATIN' SNAKE";
+
+bool ShowsText(const Emulator& screen, std::string_view text) {
+  for (int row = 1; row <= screen.rows(); ++row) {
+    if (screen.Row(row).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string Picture(const Emulator& screen) {
+  std::string picture;
+  for (int row = 1; row <= 24; ++row) picture += screen.Row(row) + "\n";
+  return picture;
+}
+
+class WindowsConsoleTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<PtyProcess> StartWindows() {
+    PtyOptions options;
+    options.directory = directory_.path();
+    options.arguments = {TUMKINS_WINDOWS_BINARY};
+    return std::make_unique<PtyProcess>(TUMKINS_WINE, options);
+  }
+  std::unique_ptr<PtyProcess> StartTerminal(const std::filesystem::path& directory) {
+    PtyOptions options;
+    options.directory = directory;
+    return std::make_unique<PtyProcess>(TUMKINS_BINARY, options);
+  }
+  // Types `key` once `text` shows.
+  static void AnswerWhen(PtyProcess& process, std::string_view text, std::string_view key,
+                         double timeout = kTimeout) {
+    ASSERT_TRUE(process.PumpUntil([&] { return ShowsText(process.screen(), text); }, timeout))
+        << "waiting for " << text << "\n" << process.screen().Dump();
+    process.Type(key);
+  }
+  static void ExpectEndsWithStatusZero(PtyProcess& process) {
+    const std::optional<int> status = process.WaitForExit(kTimeout);
+    ASSERT_TRUE(status.has_value()) << process.screen().Dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+  }
+  static void ExpectSettingsHandedBack(PtyProcess& process) {
+    const termios before = process.settings_before();
+    const termios now = process.SettingsNow();
+    EXPECT_EQ(now.c_lflag, before.c_lflag);
+    EXPECT_EQ(now.c_iflag, before.c_iflag);
+    EXPECT_EQ(now.c_oflag, before.c_oflag);
+    EXPECT_TRUE(process.screen().cursor_visible());
+  }
+  std::string ScoreFile() const {
+    std::ifstream in(directory_.path() / "SNAKE.SCR", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  TemporaryDirectory directory_;
+};
+
+TEST_F(WindowsConsoleTest, TitleAsTheTerminalShowsItThenEscapeEndsIt) {
+  auto windows = StartWindows();
+  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(windows->screen(), kTitle); }, kStartTimeout))
+      << windows->screen().Dump();
+  TemporaryDirectory elsewhere;
+  auto terminal = StartTerminal(elsewhere.path());
+  ASSERT_TRUE(terminal->PumpUntil([&] { return ShowsText(terminal->screen(), kTitle); }, kTimeout));
+  // Both have drawn the whole question box by now.
+  windows->PumpUntil([] { return false; }, 0.5);
+  terminal->PumpUntil([] { return false; }, 0.5);
+  EXPECT_EQ(Picture(windows->screen()), Picture(terminal->screen()));
+  EXPECT_FALSE(windows->screen().cursor_visible());
+
+  windows->Type("\x1b");
+  ExpectEndsWithStatusZero(*windows);
+  EXPECT_FALSE(ShowsText(windows->screen(), kTitle)) << "the screen is cleared";
+  ExpectSettingsHandedBack(*windows);
+}
+
+// A game without steering runs into the wall; its score of 0 beats a table of -1s, so the
+// name entry follows, then the play-again question and the hall of fame, as on the terminal.
+TEST_F(WindowsConsoleTest, AGameTheNameEntryAndTheHallOfFame) {
+  {
+    std::ofstream scores(directory_.path() / "SNAKE.SCR", std::ios::binary);
+    for (int k = 1; k <= 30; ++k) scores << "OLD" << k << ",-1 \r\n";
+  }
+  auto windows = StartWindows();
+  AnswerWhen(*windows, "instructions?", "y", kStartTimeout);
+  AnswerWhen(*windows, "<Strike any key to play>", " ");
+  AnswerWhen(*windows, "Enter desired level", "2");
+  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(windows->screen(), "Level: 2"); }, kTimeout))
+      << windows->screen().Dump();
+  EXPECT_TRUE(ShowsText(windows->screen(), "Eggs Eaten: 0"));
+  // The snake's head, heading right along row 12.
+  EXPECT_NE(windows->screen().Row(12).find("\u263a"), std::string::npos) << windows->screen().Dump();
+
+  AnswerWhen(*windows, "LEVEL 2  HIGH SCORE", "", 30);
+  ASSERT_TRUE(windows->PumpUntil([&] { return windows->screen().cursor_visible(); }, kTimeout));
+  windows->Type("WINX\x7f\r");  // Backspace takes the X back
+  AnswerWhen(*windows, "Play Again? (Y/N)", "n");
+  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(windows->screen(), "H A L L   O F   F A M E"); }, kTimeout));
+  ExpectEndsWithStatusZero(*windows);
+  EXPECT_TRUE(ShowsText(windows->screen(), "WIN")) << windows->screen().Dump();
+  ExpectSettingsHandedBack(*windows);
+
+  const std::string file = ScoreFile();
+  EXPECT_NE(file.find("OLD20,-1 \r\nWIN, 0 \r\nOLD21,-1 \r\n"), std::string::npos) << file;
+}
+
+TEST_F(WindowsConsoleTest, ControlCAtTheNameEntryWritesBreakAndSavesNothing) {
+  {
+    std::ofstream scores(directory_.path() / "SNAKE.SCR", std::ios::binary);
+    for (int k = 1; k <= 30; ++k) scores << "OLD" << k << ",-1 \r\n";
+  }
+  const std::string before = ScoreFile();
+  auto windows = StartWindows();
+  AnswerWhen(*windows, "instructions?", "n", kStartTimeout);
+  AnswerWhen(*windows, "Enter desired level", "2");
+  AnswerWhen(*windows, "LEVEL 2  HIGH SCORE", "", 30);
+  ASSERT_TRUE(windows->PumpUntil([&] { return windows->screen().cursor_visible(); }, kTimeout));
+  // Wine's console signals Control-C at once, ahead of the keys before it that the game has
+  // not read yet (and drops those): typed after them, as a player would.
+  windows->Type("BOB");
+  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(windows->screen(), "BOB"); }, kTimeout));
+  windows->Type("\x03");
+  AnswerWhen(*windows, "Hit any key to return to system", "");
+  windows->PumpUntil([] { return false; }, 1);  // the report's pause drops keys typed in it
+  windows->Type("x");
+  ExpectEndsWithStatusZero(*windows);
+  EXPECT_TRUE(ShowsText(windows->screen(), "BOB*Break*")) << windows->screen().Dump();
+  EXPECT_EQ(ScoreFile(), before);
+  ExpectSettingsHandedBack(*windows);
+}
+
+}  // namespace
+}  // namespace tumkins::e2e
