@@ -105,6 +105,21 @@ TEST(Tones, EachWaitsForTheOneBefore) {
   }
 }
 
+TEST(Tones, AQueuedToneFollowsOnEvenWhenTheWaitWakesLate) {
+  VirtualPlatform platform;
+  testing::StartFresh(platform);
+  platform.set_lateness(2 * kTonePeriod);  // past the end of the tone before
+  PlayTone(500, 1);
+  PlayTone(50, 1);
+  ASSERT_EQ(platform.tones().size(), 2u);
+  EXPECT_NEAR(platform.tones()[1].start, kToneOfOneTick, 1e-9);
+  // A tone asked for in silence starts when it is asked for.
+  platform.Advance(1);
+  const double asked = platform.Now();
+  PlayTone(440, 1);
+  EXPECT_EQ(platform.tones()[2].start, asked);
+}
+
 TEST(Tones, LengthsFollowTheDuration) {
   const struct {
     float duration;

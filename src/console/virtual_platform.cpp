@@ -23,7 +23,7 @@ void VirtualPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
   if (deadline > now_) ++waits_;
   if (script_.empty() || script_.front().at > std::max(now_, deadline)) {
     if (deadline >= kNoDeadline) throw ScriptExhausted();
-    now_ = std::max(now_, deadline);
+    if (deadline > now_) now_ = deadline + lateness_;
     return;
   }
   now_ = std::max(now_, script_.front().at);

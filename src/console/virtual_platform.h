@@ -54,6 +54,9 @@ class VirtualPlatform : public Platform {
   size_t keys_left() const { return script_.size(); }
   // Moves virtual time on without a wait of the game (for clock tests).
   void Advance(double seconds) { now_ += seconds; }
+  // Makes every wait that ends at its deadline end `seconds` after it, as a busy
+  // machine's sleeps do.
+  void set_lateness(double seconds) { lateness_ = seconds; }
 
  private:
   struct ScriptedKey {
@@ -67,6 +70,7 @@ class VirtualPlatform : public Platform {
   Screen presented_;
   int silences_ = 0;
   int waits_ = 0;
+  double lateness_ = 0;
 };
 
 }  // namespace tumkins
