@@ -6,31 +6,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <list>
 #include <mutex>
+#include <span>
 #include <thread>
 #include <vector>
 
-#include "console/square_wave.h"
+#include "console/tone_stream.h"
 #include "console/windows/timing.h"
 
 namespace tumkins {
 namespace {
 
 constexpr int kRate = 44100;
-// Longer than every tone of the game, so that each of those is one block.
-constexpr std::int64_t kBlockFrames = 2 * kRate;
+// Room for the longest run of tones the game sounds (the game-over pair, 1.6 s) in one
+// block; a longer tone goes in blocks of this, two queued at a time.
+constexpr std::size_t kBlockFrames = 2 * kRate;
 // A square wave at full scale is harsh; this is loud enough.
 constexpr std::int16_t kAmplitude = 6000;
-// Longer than any tone the speaker takes (65535 ticks).
-constexpr double kLongestTone = 86400.0;
-
-struct Tone {
-  int frequency;
-  double start;
-  double length;
-};
+// How much later than its start a tone is heard: the lead-in covers the thread's wake-up
+// and the device's start, so that each tone keeps its place in the schedule.
+constexpr double kToneDelay = 0.030;
 
 // One block handed to the device, kept until the device is done with it.
 struct Block {
@@ -41,7 +37,8 @@ struct Block {
 class WaveOutOutput : public ToneOutput {
  public:
   WaveOutOutput(HWAVEOUT device, HANDLE done, HANDLE wake, HANDLE timer)
-      : device_(device), done_(done), wake_(wake), timer_(timer), thread_([this] { Run(); }) {}
+      : device_(device), done_(done), wake_(wake), timer_(timer),
+        stream_(kRate, kAmplitude, kToneDelay), thread_([this] { Run(); }) {}
 
   ~WaveOutOutput() override {
     {
@@ -57,10 +54,9 @@ class WaveOutOutput : public ToneOutput {
   }
 
   void Play(int frequency, double start, double length) override {
-    if (!std::isfinite(start) || !std::isfinite(length) || length <= 0) return;
     {
       std::lock_guard<std::mutex> hold(lock_);
-      waiting_.push_back({frequency, start, std::min(length, kLongestTone)});
+      stream_.Add(frequency, start, length);
     }
     SetEvent(wake_);
   }
@@ -68,67 +64,55 @@ class WaveOutOutput : public ToneOutput {
   void Silence() override {
     {
       std::lock_guard<std::mutex> hold(lock_);
-      waiting_.clear();
       silence_ = true;
     }
-    SetEvent(wake_);
     // At the end of the program the tone must stop now, not when the thread next runs.
     waveOutReset(device_);
+    SetEvent(wake_);
   }
 
  private:
   void Run() {
     for (;;) {
-      double next_start = 0;
-      bool have_next = false;
+      FreeBlocks(false);
+      double due = ToneStream::kNever;
       {
         std::lock_guard<std::mutex> hold(lock_);
         if (stop_) return;
+        const double now = MonotonicSeconds();
         if (silence_) {
           silence_ = false;
-          sounding_ = {};
-          left_ = 0;
           waveOutReset(device_);
+          stream_.Cut(now);
         }
-        if (!waiting_.empty()) {
-          const Tone& next = waiting_.front();
-          if (next.start <= MonotonicSeconds()) {
-            // A tone that begins cuts the one before it short, as on the speaker.
-            sounding_ = next;
-            rendered_ = 0;
-            left_ = FrameAt(next.length, kRate);
-            waiting_.pop_front();
-            continue;
+        if (queued_ < 2) {
+          due = stream_.Due();
+          if (due <= now) {
+            const std::span<const std::int16_t> taken = stream_.Take(now, kBlockFrames);
+            if (!taken.empty()) {
+              Queue(taken);
+              continue;
+            }
           }
-          next_start = next.start;
-          have_next = true;
         }
       }
-      FreeBlocks(false);
-      while (left_ > 0 && queued_ < 2) QueueBlock();
-      Sleep(have_next ? next_start : -1);
+      Sleep(due);
     }
   }
 
-  // Renders the sounding tone's next block and hands it to the device.
-  void QueueBlock() {
-    const std::int64_t frames = std::min(left_, kBlockFrames);
+  // Hands a copy of `samples` to the device.
+  void Queue(std::span<const std::int16_t> samples) {
     Block& block = blocks_.emplace_back();
-    block.samples.resize(static_cast<std::size_t>(frames));
-    RenderSquareWave(sounding_.frequency, kRate, rendered_, kAmplitude, block.samples);
-    rendered_ += frames;
-    left_ -= frames;
+    block.samples.assign(samples.begin(), samples.end());
     block.header.lpData = reinterpret_cast<LPSTR>(block.samples.data());
-    block.header.dwBufferLength = static_cast<DWORD>(frames * sizeof(std::int16_t));
+    block.header.dwBufferLength = static_cast<DWORD>(block.samples.size() * sizeof(std::int16_t));
     if (waveOutPrepareHeader(device_, &block.header, sizeof block.header) != MMSYSERR_NOERROR) {
       blocks_.pop_back();
-      left_ = 0;
       return;
     }
     if (waveOutWrite(device_, &block.header, sizeof block.header) != MMSYSERR_NOERROR) {
       waveOutUnprepareHeader(device_, &block.header, sizeof block.header);
       blocks_.pop_back();
-      left_ = 0;
       return;
     }
     ++queued_;
@@ -147,11 +131,11 @@ class WaveOutOutput : public ToneOutput {
     queued_ = static_cast<int>(blocks_.size());
   }
 
-  // Until a command, a block played, or `until` (negative: no time limit).
+  // Until a command, a block played, or `until` (ToneStream::kNever: no time limit).
   void Sleep(double until) {
     HANDLE handles[3] = {wake_, done_, timer_};
     DWORD count = 2;
-    if (until >= 0) {
+    if (until < ToneStream::kNever) {
       if (!SetTimerAfter(timer_, until - MonotonicSeconds())) return;
       count = 3;
     }
@@ -163,16 +147,12 @@ class WaveOutOutput : public ToneOutput {
   HANDLE wake_;   // set by Play, Silence and the end
   HANDLE timer_;  // the next tone's start
 
-  std::mutex lock_;  // guards what follows, up to the thread's own state
-  std::deque<Tone> waiting_;
+  std::mutex lock_;  // guards the three below
+  ToneStream stream_;
   bool silence_ = false;
   bool stop_ = false;
 
-  // The thread's own.
-  Tone sounding_{};
-  std::int64_t rendered_ = 0;
-  std::int64_t left_ = 0;
-  std::list<Block> blocks_;
+  std::list<Block> blocks_;  // the thread's own
   int queued_ = 0;
 
   std::thread thread_;  // last: it starts once everything above is set up

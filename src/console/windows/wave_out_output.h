@@ -1,9 +1,9 @@
 // Tones through the Windows wave output (winmm's waveOut) on a thread of the platform.
 //
-// Each tone is rendered whole as a square wave when its start comes and handed to the
-// device as one block (a tone longer than a block goes in blocks, two queued at a time).
-// Between tones nothing is queued: the device plays nothing and the thread sleeps until
-// the next start or command.
+// Each tone, or run of tones without a gap, is rendered whole by the shared ToneStream
+// when its start comes and handed to the device as one block (a tone longer than a block
+// goes in blocks, two queued at a time). Between tones nothing is queued: the device plays
+// nothing and the thread sleeps until the next start or command.
 #pragma once
 
 #include <memory>

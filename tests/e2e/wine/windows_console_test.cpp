@@ -2,17 +2,22 @@
 // build: the same screens cell for cell, the keys, SNAKE.SCR, and the terminal handed back.
 //
 // Wine's console turns the terminal's bytes into key events and the console's calls into
-// the terminal's sequences, so this runs the whole Windows platform but for what Wine's
-// console has not: Control-Break (no terminal byte stands for it) and a sound device.
+// the terminal's sequences, and Wine's wave output plays into ALSA, here a file: so this
+// runs the whole Windows platform but for what Wine's console has not, Control-Break (no
+// terminal byte stands for it) and a resize (Wine keeps the console at its first size).
 #include <sys/wait.h>
 #include <termios.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../pty_process.h"
 
@@ -38,12 +43,32 @@ std::string Picture(const Emulator& screen) {
   return picture;
 }
 
+// The runs of equal samples in a recording of 16-bit mono samples: (value, count).
+std::vector<std::pair<int, int>> SampleRuns(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  std::vector<std::pair<int, int>> runs;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const int sample = std::int16_t(std::uint8_t(bytes[i]) | std::uint8_t(bytes[i + 1]) << 8);
+    if (runs.empty() || runs.back().first != sample) runs.push_back({sample, 0});
+    ++runs.back().second;
+  }
+  return runs;
+}
+
 class WindowsConsoleTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    // ALSA's default device, for Wine's wave output, is a file: no sound card is needed, and
+    // no complaint of a missing one reaches the terminal.
+    std::ofstream(config_) << "pcm.!default {\n  type file\n  slave.pcm { type null }\n"
+                           << "  file \"" << recording_.string() << "\"\n  format \"raw\"\n}\n";
+  }
   std::unique_ptr<PtyProcess> StartWindows() {
     PtyOptions options;
     options.directory = directory_.path();
     options.arguments = {TUMKINS_WINDOWS_BINARY};
+    options.environment = {"ALSA_CONFIG_PATH=" + config_.string()};
     return std::make_unique<PtyProcess>(TUMKINS_WINE, options);
   }
   std::unique_ptr<PtyProcess> StartTerminal(const std::filesystem::path& directory) {
@@ -77,6 +102,9 @@ class WindowsConsoleTest : public ::testing::Test {
   }
 
   TemporaryDirectory directory_;
+  TemporaryDirectory sound_;
+  const std::filesystem::path config_ = sound_.path() / "asound.conf";
+  const std::filesystem::path recording_ = sound_.path() / "tones.raw";
 };
 
 TEST_F(WindowsConsoleTest, TitleAsTheTerminalShowsItThenEscapeEndsIt) {
@@ -151,6 +179,41 @@ TEST_F(WindowsConsoleTest, ControlCAtTheNameEntryWritesBreakAndSavesNothing) {
   EXPECT_TRUE(ShowsText(windows->screen(), "BOB*Break*")) << windows->screen().Dump();
   EXPECT_EQ(ScoreFile(), before);
   ExpectSettingsHandedBack(*windows);
+}
+
+// The game's end sounds 500 Hz, then 50 Hz, through the wave output; Wine plays the square
+// wave's samples as they are, at the output's 44100 a second. (Wine's mixer fills what its
+// ALSA buffer lacks with silence some 0.2 s ahead of what is heard, so that a tone queued
+// as the one before it ends follows it after a short gap there.)
+TEST_F(WindowsConsoleTest, TheGamesEndSoundsThroughTheWaveOutput) {
+  auto windows = StartWindows();
+  AnswerWhen(*windows, "instructions?", "n", kStartTimeout);
+  AnswerWhen(*windows, "Enter desired level", "2");
+  AnswerWhen(*windows, "Play Again? (Y/N)", "", 30);
+  windows->PumpUntil([] { return false; }, 2);  // the two tones' time
+  windows->Type("\x1b");
+  ExpectEndsWithStatusZero(*windows);
+
+  std::vector<std::pair<int, int>> runs = SampleRuns(recording_);
+  while (!runs.empty() && runs.back().first == 0) runs.pop_back();  // the silence after
+  ASSERT_GT(runs.size(), 20u) << "nothing was sounded";
+  // Half periods of the last tone: 441 samples (50 Hz); of the one before: 44 or 45 (500 Hz).
+  std::size_t at = runs.size() - 2;  // the last run may be cut short
+  int low_halves = 0;
+  for (; at > 0 && runs[at].second == 441; --at) ++low_halves;
+  EXPECT_GT(low_halves, 10);
+  if (at > 0 && runs[at].second < 441) --at;  // where one tone gives way to the next
+  if (at > 0 && runs[at].first == 0) --at;
+  if (at > 0 && runs[at].second < 44) --at;
+  int high_halves = 0;
+  for (; at > 0 && (runs[at].second == 44 || runs[at].second == 45) && runs[at].first != 0; --at) ++high_halves;
+  EXPECT_GT(high_halves, 10);
+  for (const auto& run : runs) {
+    if (run.first != 0) {
+      EXPECT_EQ(std::abs(run.first), 6000) << "a square wave, at the game's loudness";
+      break;
+    }
+  }
 }
 
 }  // namespace
