@@ -110,18 +110,20 @@ void ConsolePlatform::Present(const Screen& screen) {
   Send(renderer_.Render(screen, size_));
 }
 
-void ConsolePlatform::ReadInput(std::vector<KeyText>& keys) {
-  const std::size_t before = keys.size();
+void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) {
   bool resized = false;
-  // At most a keyboard's worth a call: the rest stays in the console's own buffer.
-  while (keys.size() - before < kTypeAhead) {
+  for (;;) {
+    const std::size_t room = kTypeAhead - std::min(kTypeAhead, keys.size() - before);
+    // A keyboard's worth a wait: the rest stays in the console's own buffer. Only while the
+    // window is too small is it read on (and its keys dropped), to reach a resize behind it.
+    if (room == 0 && !TooSmall(size_)) break;
     DWORD waiting = 0;
     if (!GetNumberOfConsoleInputEvents(mode_.input(), &waiting)) throw ConsoleLost();
     if (waiting == 0) break;
     INPUT_RECORD records[kTypeAhead];
-    const DWORD room = static_cast<DWORD>(kTypeAhead - (keys.size() - before));
     DWORD got = 0;
-    if (!ReadConsoleInputW(mode_.input(), records, std::min(waiting, room), &got)) throw ConsoleLost();
+    const DWORD wanted = std::min<DWORD>(waiting, static_cast<DWORD>(room > 0 ? room : kTypeAhead));
+    if (!ReadConsoleInputW(mode_.input(), records, wanted, &got)) throw ConsoleLost();
     for (DWORD i = 0; i < got; ++i) {
       const INPUT_RECORD& record = records[i];
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
@@ -157,9 +159,12 @@ void ConsolePlatform::Sleep(double deadline) {
 void ConsolePlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
   const std::size_t before = keys.size();
   for (;;) {
-    ReadInput(keys);
-    if (keys.size() > before || Now() >= deadline) return;
-    Sleep(deadline);
+    ReadInput(keys, before);
+    // While the window is too small the notice hides the game, so the wait holds, keeping
+    // the keys that come, until it is large enough again.
+    const bool too_small = TooSmall(size_);
+    if (!too_small && (keys.size() > before || Now() >= deadline)) return;
+    Sleep(too_small ? kNoDeadline : deadline);
   }
 }
 

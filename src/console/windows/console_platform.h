@@ -41,8 +41,9 @@ class ConsolePlatform : public Platform {
   void Silence() override;
 
  private:
-  // Takes every input record waiting, without blocking: keys, Control-Break, resizes.
-  void ReadInput(std::vector<KeyText>& keys);
+  // Takes the input records waiting, without blocking: keys (up to kTypeAhead of them
+  // beyond `keys`'s first `before`), Control-Break, resizes.
+  void ReadInput(std::vector<KeyText>& keys, std::size_t before);
   // Reads the window's size; true when it changed.
   bool TakeSize();
   // Does what the renderer's bytes say; false when the console is gone.
