@@ -7,12 +7,6 @@
 namespace tumkins {
 namespace {
 
-class SilentOutput : public ToneOutput {
- public:
-  void Play(int, double, double) override {}
-  void Silence() override {}
-};
-
 // Over SSH this machine's speakers are not the player's.
 bool Remote() {
   for (const char* name : {"SSH_CONNECTION", "SSH_CLIENT", "SSH_TTY"}) {
@@ -27,7 +21,7 @@ std::unique_ptr<ToneOutput> OpenToneOutput() {
   if (!Remote()) {
     if (std::unique_ptr<ToneOutput> output = OpenAlsaOutput()) return output;
   }
-  return std::make_unique<SilentOutput>();
+  return SilentToneOutput();
 }
 
 }  // namespace tumkins
