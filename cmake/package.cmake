@@ -17,9 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TUMKINS_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The sound library is loaded when the game starts, so no link names it; without it the
-# game plays silently.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS libasound2)
+# The sound and terminfo libraries are loaded when the game starts, so no link names them;
+# without them the game plays silently, with plain ANSI sequences.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libasound2, libtinfo6")
 
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_generator.cmake)
 

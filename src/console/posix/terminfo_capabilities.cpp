@@ -1,23 +1,60 @@
 #include "console/posix/terminfo_capabilities.h"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <string>
 
-// term.h defines a macro for every capability's long name: it comes last, and nothing
-// below uses such a name.
-#include <term.h>
-
 namespace tumkins {
 namespace {
+
+// The terminfo library is loaded when the game starts, as the sound library is: building
+// the game needs neither its headers nor its development package, and a system without
+// it gets plain ANSI. These are its C functions; a TERMINAL is only ever passed back.
+struct Terminfo {
+  int (*setupterm)(const char* term, int fd, int* found) = nullptr;
+  char* (*tigetstr)(const char* name) = nullptr;
+  int (*tigetflag)(const char* name) = nullptr;
+  char* (*tiparm)(const char* format, ...) = nullptr;
+  void* (*set_curterm)(void* terminal) = nullptr;
+  int (*del_curterm)(void* terminal) = nullptr;
+};
+
+template <typename Function>
+bool Find(void* library, const char* name, Function& function) {
+  function = reinterpret_cast<Function>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// Once for the life of the process; null where no terminfo library can be had. ncurses
+// keeps terminfo in a library of its own on Linux and within itself elsewhere (macOS).
+const Terminfo* LoadTerminfo() {
+  static const Terminfo* const loaded = []() -> const Terminfo* {
+    static Terminfo terminfo;
+    for (const char* name : {"libtinfo.so.6", "libtinfo.so.5", "libncursesw.so.6", "libncurses.so.6",
+                             "libncurses.dylib", "libtinfo.so"}) {
+      void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+      if (!library) continue;
+      Terminfo& t = terminfo;
+      if (Find(library, "setupterm", t.setupterm) && Find(library, "tigetstr", t.tigetstr) &&
+          Find(library, "tigetflag", t.tigetflag) && Find(library, "tiparm", t.tiparm) &&
+          Find(library, "set_curterm", t.set_curterm) && Find(library, "del_curterm", t.del_curterm)) {
+        return &terminfo;
+      }
+      dlclose(library);
+    }
+    return nullptr;
+  }();
+  return loaded;
+}
 
 // The light grey of the game's text, for the cursor.
 constexpr char kCursorColour[] = "#aaaaaa";
 
 // A string capability, or "" where the entry has none. Padding ($<5>) is for terminals
 // that need delays at low line speeds; the sequence itself is sent without it.
-std::string Capability(const char* name) {
-  const char* value = tigetstr(name);
+std::string Capability(const Terminfo& terminfo, const char* name) {
+  const char* value = terminfo.tigetstr(name);
   if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
   std::string text;
   for (const char* at = value; *at; ++at) {
@@ -41,27 +78,30 @@ std::string Filled(const char* expanded) { return expanded ? expanded : ""; }
 
 std::optional<TerminalCapabilities> TerminfoCapabilities(const char* term) {
   if (term == nullptr || *term == '\0') return std::nullopt;
+  const Terminfo* loaded = LoadTerminfo();
+  if (!loaded) return std::nullopt;
+  const Terminfo& terminfo = *loaded;
   int found = 0;  // 1: the entry was found; 0: there is none; -1: there is no database
-  setupterm(term, STDOUT_FILENO, &found);
+  terminfo.setupterm(term, STDOUT_FILENO, &found);
   if (found != 1) return std::nullopt;
 
   TerminalCapabilities capabilities;
-  capabilities.keypad_on = Capability("smkx");
-  capabilities.keypad_off = Capability("rmkx");
-  const std::string set_shape = Capability("Ss"), reset_shape = Capability("Se");
+  capabilities.keypad_on = Capability(terminfo, "smkx");
+  capabilities.keypad_off = Capability(terminfo, "rmkx");
+  const std::string set_shape = Capability(terminfo, "Ss"), reset_shape = Capability(terminfo, "Se");
   if (!set_shape.empty() && !reset_shape.empty()) {
-    capabilities.insert_shape = Filled(tiparm(set_shape.c_str(), 6));  // a steady bar
+    capabilities.insert_shape = Filled(terminfo.tiparm(set_shape.c_str(), 6));  // a steady bar
     capabilities.start_shape = reset_shape;
   }
-  capabilities.background_erase = tigetflag("bce") > 0;
-  const std::string set_colour = Capability("Cs"), reset_colour = Capability("Cr");
+  capabilities.background_erase = terminfo.tigetflag("bce") > 0;
+  const std::string set_colour = Capability(terminfo, "Cs"), reset_colour = Capability(terminfo, "Cr");
   if (!set_colour.empty() && !reset_colour.empty()) {
-    capabilities.cursor_colour_on = Filled(tiparm(set_colour.c_str(), kCursorColour));
+    capabilities.cursor_colour_on = Filled(terminfo.tiparm(set_colour.c_str(), kCursorColour));
     capabilities.cursor_colour_off = reset_colour;
   }
-  capabilities.cursor_save = Capability("sc");
-  capabilities.cursor_restore = Capability("rc");
-  del_curterm(cur_term);
+  capabilities.cursor_save = Capability(terminfo, "sc");
+  capabilities.cursor_restore = Capability(terminfo, "rc");
+  terminfo.del_curterm(terminfo.set_curterm(nullptr));
   return capabilities;
 }
 

@@ -1,5 +1,5 @@
 // The terminal's capabilities as its terminfo entry describes them (the ncurses terminfo
-// library; nothing of curses' screen handling).
+// library, loaded at run time; nothing of curses' screen handling).
 #pragma once
 
 #include <optional>
@@ -9,7 +9,7 @@
 namespace tumkins {
 
 // The capabilities of the terminal type `term` (TERM's value), or none when terminfo
-// has no entry for it (or no database at all).
+// has no entry for it (or there is no database, or no terminfo library at all).
 std::optional<TerminalCapabilities> TerminfoCapabilities(const char* term);
 
 }  // namespace tumkins
