@@ -17,12 +17,14 @@ using namespace tumkins::e2e;
 namespace {
 
 // Seconds on a CPU so far (the scheduler's own count, in nanoseconds).
+// The process's CPU time so far, or -1 once it has ended.
 double CpuSeconds(pid_t pid) {
   std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
   double nanoseconds = 0;
   if (schedstat >> nanoseconds) return nanoseconds * 1e-9;
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");  // coarser: clock ticks
   std::string text((std::istreambuf_iterator<char>(stat)), {});
+  if (text.rfind(')') == std::string::npos) return -1;  // the process has ended
   std::istringstream fields(text.substr(text.rfind(')') + 2));
   std::string field;
   double ticks = 0;
@@ -82,9 +84,13 @@ int main() {
   std::printf("  game process: %.4f s of CPU = %.4f %% of a core (goal <= 0.1 %%), %ld wake-ups\n",
               cpu, 100 * cpu / elapsed, Wakeups(game.pid()) - wakeups_before);
   for (std::size_t i = 0; i < helpers.size(); ++i) {
-    const double helper_cpu = CpuSeconds(helpers[i]) - helper_before[i];
+    const double helper_after = CpuSeconds(helpers[i]);
+    if (helper_after < 0 || helper_before[i] < 0) {
+      std::printf("  its helper process %d (the tone player) ended meanwhile\n", helpers[i]);
+      continue;
+    }
     std::printf("  its helper process %d (the tone player): %.4f %% of a core\n", helpers[i],
-                100 * helper_cpu / elapsed);
+                100 * (helper_after - helper_before[i]) / elapsed);
   }
 
   // A game left to itself: the snake runs on until it hits something.
