@@ -71,6 +71,10 @@ var TumkinsPage = (function () {
   let sounding = [];  // {oscillator, end} in order of their start
   let restTimer = null;
   let toAudioTime = null;  // audio clock minus the program's clock, in seconds
+  // Every tone sounds this much later than the program's clock says, as the terminal's
+  // and the console's players do: a tone that follows another is asked for by a wait
+  // that may wake a little late, and it must still start where the one before ends.
+  const kToneDelay = 0.02;
 
   function startAudio() {
     if (audio) return;
@@ -100,7 +104,9 @@ var TumkinsPage = (function () {
     // The program's clock on the audio clock. Taken afresh only when no tone is queued,
     // so that a tone that follows another starts exactly where that one ends (the audio
     // clock moves in steps and may lag a little behind performance.now()).
-    if (sounding.length === 0 || toAudioTime === null) toAudioTime = now - performance.now() / 1000;
+    if (sounding.length === 0 || toAudioTime === null) {
+      toAudioTime = now - performance.now() / 1000 + kToneDelay;
+    }
     const begin = start + toAudioTime;
     const end = begin + length;
     if (end <= now) return;
