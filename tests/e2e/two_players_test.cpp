@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 
 #include "pty_process.h"
@@ -74,13 +75,25 @@ TEST(TwoPlayersTest, BothNamesAreSaved) {
   EXPECT_TRUE(Shows(bravo.screen(), "ALPHA")) << bravo.screen().Dump();
   EXPECT_TRUE(Shows(bravo.screen(), "BRAVO")) << bravo.screen().Dump();
 
+  // An egg may lie in a snake's way: each scores 0 or more. The better game comes first,
+  // and of two equal ones the one saved first.
   std::ifstream in(directory.path() / "SNAKE.SCR", std::ios::binary);
   const std::string saved(std::istreambuf_iterator<char>(in), {});
-  std::string expected;
-  for (int entry = 1; entry <= 20; ++entry) expected += "Someone, 100 \r\n";
-  expected += "ALPHA, 0 \r\nBRAVO, 0 \r\n";
-  for (int entry = 23; entry <= 30; ++entry) expected += "Someone,-1 \r\n";
-  EXPECT_EQ(saved, expected);
+  std::string before, after;
+  for (int entry = 1; entry <= 20; ++entry) before += "Someone, 100 \r\n";
+  for (int entry = 23; entry <= 30; ++entry) after += "Someone,-1 \r\n";
+  const std::regex table(before + "([A-Z]+), ([0-9]+) \r\n([A-Z]+), ([0-9]+) \r\n" + after);
+  std::smatch entries;
+  ASSERT_TRUE(std::regex_match(saved, entries, table)) << saved;
+  const int first = std::stoi(entries[2]), second = std::stoi(entries[4]);
+  if (first == second) {
+    EXPECT_EQ(entries[1], "ALPHA");
+    EXPECT_EQ(entries[3], "BRAVO");
+  } else {
+    EXPECT_GT(first, second);
+    EXPECT_NE(entries[1], entries[3]);
+    for (int name : {1, 3}) EXPECT_TRUE(entries[name] == "ALPHA" || entries[name] == "BRAVO");
+  }
 }
 
 }  // namespace

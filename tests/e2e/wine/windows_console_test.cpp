@@ -15,6 +15,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,8 +127,9 @@ TEST_F(WindowsConsoleTest, TitleAsTheTerminalShowsItThenEscapeEndsIt) {
   ExpectSettingsHandedBack(*windows);
 }
 
-// A game without steering runs into the wall; its score of 0 beats a table of -1s, so the
-// name entry follows, then the play-again question and the hall of fame, as on the terminal.
+// A game without steering runs into the wall; its score (0, or more where an egg lay in
+// the way) beats a table of -1s, so the name entry follows, then the play-again question
+// and the hall of fame, as on the terminal.
 TEST_F(WindowsConsoleTest, AGameTheNameEntryAndTheHallOfFame) {
   {
     std::ofstream scores(directory_.path() / "SNAKE.SCR", std::ios::binary);
@@ -152,8 +154,9 @@ TEST_F(WindowsConsoleTest, AGameTheNameEntryAndTheHallOfFame) {
   EXPECT_TRUE(ShowsText(windows->screen(), "WIN")) << windows->screen().Dump();
   ExpectSettingsHandedBack(*windows);
 
+  // First of level 2's ten, whether or not an egg lay in the snake's way.
   const std::string file = ScoreFile();
-  EXPECT_NE(file.find("OLD20,-1 \r\nWIN, 0 \r\nOLD21,-1 \r\n"), std::string::npos) << file;
+  EXPECT_TRUE(std::regex_search(file, std::regex("OLD20,-1 \r\nWIN, [0-9]+ \r\nOLD21,-1 \r\n"))) << file;
 }
 
 TEST_F(WindowsConsoleTest, ControlCAtTheNameEntryWritesBreakAndSavesNothing) {
