@@ -193,7 +193,10 @@ TEST_F(WindowsConsoleTest, TheGamesEndSoundsThroughTheWaveOutput) {
   AnswerWhen(*windows, "instructions?", "n", kStartTimeout);
   AnswerWhen(*windows, "Enter desired level", "2");
   AnswerWhen(*windows, "Play Again? (Y/N)", "", 30);
-  windows->PumpUntil([] { return false; }, 2);  // the two tones' time
+  // The two tones' time, and Wine's mixer's lead beyond it: the program ends in silence.
+  // (Wine 8's audio driver has been seen to crash now and then when a program ends while
+  // it still plays; that the end cuts a sounding tone is tested on the terminal.)
+  windows->PumpUntil([] { return false; }, 3);
   windows->Type("\x1b");
   ExpectEndsWithStatusZero(*windows);
 
