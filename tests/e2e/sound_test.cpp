@@ -259,6 +259,36 @@ TEST_F(SoundTest, OutputPlaysEachToneOnItsStartAndSilenceDropsTheQueue) {
   EXPECT_LT(gap, 0.03) << Describe(tones);
 }
 
+// The device closed after a rest is taken by another program meanwhile: the tones asked
+// for while it cannot be had are lost, and those after it is free again sound.
+TEST_F(SoundTest, OutputSoundsAgainOnceADeviceThatWasBusyIsFree) {
+  const std::string recording = "pcm.!default {\n  type file\n  slave.pcm { type null }\n"
+                                "  file \"" + recording_.string() + "\"\n  format \"raw\"\n"
+                                "  truncate false\n}\n";
+  // ALSA reads its configuration again when the file's inode or second of change differs.
+  auto replace_config = [&](const std::string& text) {
+    const std::filesystem::path next = config_.string() + ".next";
+    std::ofstream(next) << text;
+    std::filesystem::rename(next, config_);
+  };
+  {
+    Environment environment(config_.string(), false);
+    std::unique_ptr<ToneOutput> output = OpenToneOutput();
+    output->Play(440, SecondsNow(), 0.05);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));  // played, and at rest
+    replace_config("pcm.!default { type plug slave.pcm \"nowhere\" }\n");  // cannot be opened
+    output->Play(1000, SecondsNow(), 0.05);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    replace_config(recording);
+    output->Play(700, SecondsNow(), 0.05);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  const std::vector<Tone> tones = FindTones(ReadSamples(recording_));
+  ASSERT_EQ(tones.size(), 2u) << Describe(tones);
+  ExpectTone(tones[0], 440, 0.05);
+  ExpectTone(tones[1], 700, 0.05);
+}
+
 TEST_F(SoundTest, OutputIsSilentInARemoteSession) {
   {
     Environment environment(config_.string(), true);

@@ -85,8 +85,14 @@ class Player {
     device_ready_ = false;
     if (block_.empty() && stream_.Due() <= now) {
       if (!device_) {
-        if (!(device_ = AlsaDevice::Open(kRate, kBufferLatency))) return false;
+        device_ = AlsaDevice::Open(kRate, kBufferLatency);
         now = Now();  // opening takes its time: the lead-in counts from here
+        if (!device_) {
+          // Taken by another program while it rested: these tones are lost, and the
+          // next one asked for tries again.
+          stream_.Cut(now);
+          return true;
+        }
       }
       const std::span<const std::int16_t> taken = stream_.Take(now, device_->BufferFrames());
       block_.assign(taken.begin(), taken.end());
