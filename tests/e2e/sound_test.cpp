@@ -7,6 +7,7 @@
 // recording keeps the order, the lengths and the joins of the tones but not the pauses
 // between runs; and a tone cut short on the device was still handed over whole.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -287,6 +289,45 @@ TEST_F(SoundTest, OutputSoundsAgainOnceADeviceThatWasBusyIsFree) {
   ASSERT_EQ(tones.size(), 2u) << Describe(tones);
   ExpectTone(tones[0], 440, 0.05);
   ExpectTone(tones[1], 700, 0.05);
+}
+
+// A device that takes long to open, as a sound server may: ALSA's file plugin writing
+// into a pipe, which opens only once its reader has. The tone that opens the device
+// again after a rest sounds whole, if late, and the one that follows it follows on.
+TEST_F(SoundTest, ToneThatWaitsForTheDeviceToOpenSoundsWhole) {
+  const std::filesystem::path pipe = directory_.path() / "slow-to-open";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  WriteConfig("pcm.!default {\n  type file\n  slave.pcm { type null }\n"
+              "  file \"" + pipe.string() + "\"\n  format \"raw\"\n}\n");
+  std::string bytes;
+  auto read_once = [&] {  // from the device's opening to its closing
+    const int fd = open(pipe.c_str(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, size_t(n));
+    close(fd);
+  };
+  {
+    Environment environment(config_.string(), false);
+    std::thread opened_at_start(read_once);
+    std::unique_ptr<ToneOutput> output = OpenToneOutput();
+    opened_at_start.join();  // closed after its rest
+    bytes.clear();
+    const double t = SecondsNow();
+    output->Play(440, t, 0.1);
+    output->Play(1000, t + 0.1, 0.05);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the device opens late
+    std::thread reader(read_once);
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    output.reset();
+    reader.join();
+  }
+  std::vector<std::int16_t> samples(bytes.size() / 2);
+  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  const std::vector<Tone> tones = FindTones(samples);
+  ASSERT_EQ(tones.size(), 2u) << Describe(tones);
+  ExpectTone(tones[0], 440, 0.1);
+  ExpectTone(tones[1], 1000, 0.05);
+  EXPECT_NEAR(tones[1].begin, tones[0].begin + 0.1, kMillisecond) << Describe(tones);
 }
 
 TEST_F(SoundTest, OutputIsSilentInARemoteSession) {

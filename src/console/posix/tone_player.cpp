@@ -85,12 +85,13 @@ class Player {
     device_ready_ = false;
     if (block_.empty() && stream_.Due() <= now) {
       if (!device_) {
+        // Opening may take longer than the lead-in (a sound server): the tones due are
+        // still placed from `now`, so that they sound whole, late by what it took.
         device_ = AlsaDevice::Open(kRate, kBufferLatency);
-        now = Now();  // opening takes its time: the lead-in counts from here
         if (!device_) {
           // Taken by another program while it rested: these tones are lost, and the
           // next one asked for tries again.
-          stream_.Cut(now);
+          stream_.Cut(Now());
           return true;
         }
       }
