@@ -2,8 +2,10 @@
 // file types, permissions, links, locks, games saving at once and failures part-way.
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
@@ -26,6 +28,7 @@
 #include "scores/score_bytes.h"
 #include "scores/score_file.h"
 #include "scores/score_number.h"
+#include "scores/ranking.h"
 #include "scores/score_state.h"
 #include "../score_file_test_support.h"
 #include "../test_support.h"
@@ -290,6 +293,34 @@ TEST_F(ScoreFileTest, SaveRewritesInPlaceWhereARenameWouldChangeTheFile) {
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"}) << c.label;
     fs::remove("SNAKE.SCR");
   }
+}
+
+// A file mounted over SNAKE.SCR (a single file handed into a container) cannot be
+// renamed over: it is rewritten in place. The mount is made in a child process with a
+// mount namespace of its own, so that nothing outside the test sees it.
+TEST_F(ScoreFileTest, SaveRewritesAFileMountedInItsPlace) {
+  WriteFile("mounted", "OLD, 1 \r\n");
+  WriteFile("SNAKE.SCR", "");
+  pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("mounted", "SNAKE.SCR", nullptr, MS_BIND, nullptr) != 0) {
+      ::_exit(250);
+    }
+    ::_exit(ErrorOf([] { SaveNewEntry(DefaultTable(), 0, {"ANN", 3}); }));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 250) GTEST_SKIP() << "cannot mount a file here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ScoreTable want = DefaultTable();
+  want[1] = {"OLD", 1};
+  PlaceEntry(want, 0, {"ANN", 3});
+  EXPECT_EQ(ReadFile("mounted"), WriteScoreData(want));
+  auto names = DirectoryNames();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"SNAKE.SCR", "mounted"}));
 }
 
 TEST_F(ScoreFileTest, UnreadableFileCountsAsMissing) {

@@ -4,8 +4,9 @@
 // A save replaces the file atomically (a temporary file beside it, synced and renamed
 // over it) where that keeps the file's identity, and rewrites it in place where it would
 // not: a directory the player cannot write, a file with other hard links, a file of
-// another owner or group. Since a rename leaves a waiting game holding the old file, a
-// lock only counts once the name is seen to still be that file.
+// another owner or group, a file mounted in its place. Since a rename leaves a waiting
+// game holding the old file, a lock only counts once the name is seen to still be that
+// file.
 #include "scores/score_storage.h"
 
 #include <dirent.h>
@@ -299,7 +300,13 @@ void Replace(int fd, const std::string& target, const struct stat& info, std::st
   }
   if (::fchmod(temporary.file.get(), info.st_mode & 07777) != 0) RaiseFileError(errno, "SaveScores chmod");
   temporary.Fill(data);
-  if (::rename(temporary.path().c_str(), target.c_str()) != 0) RaiseFileError(errno, "SaveScores rename");
+  if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
+    // A file mounted in the place of SNAKE.SCR (one file handed into a container) can
+    // only be written, not renamed over.
+    if (errno != EBUSY) RaiseFileError(errno, "SaveScores rename");
+    RewriteInPlace(fd, data);
+    return;
+  }
   temporary.Placed();
   SyncDirectory(directory);
 }
