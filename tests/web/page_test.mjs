@@ -113,6 +113,62 @@ test('the title, instructions, level and garden screens are the terminal\'s, cel
   }
 });
 
+// Where a block glyph (full, or the top wall's lower half) stands on a full block, the
+// pixels across the rows' boundary, in the middle of the cell: the darkest of them.
+async function darkestJoin(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width;
+    canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const ratio = canvas.width / innerWidth;
+    const box = document.getElementById('screen').getBoundingClientRect();
+    const [width, height] = [box.width / 80, box.height / 25];
+    const rows = [...document.querySelectorAll('#screen > [data-row]')].map((row) => row.textContent);
+    let darkest = { value: 255 };
+    for (let r = 0; r < 24; ++r) {
+      for (let c = 0; c < 80; ++c) {
+        if (!'\u2588\u2584'.includes(rows[r][c]) || rows[r + 1][c] !== '\u2588') continue;
+        const x = Math.floor((box.left + (c + 0.5) * width) * ratio);
+        const boundary = Math.floor((box.top + (r + 1) * height) * ratio);
+        for (let y = boundary - 2; y <= boundary + 2; ++y) {
+          const value = pixels[(y * canvas.width + x) * 4];
+          if (value < darkest.value) darkest = { value, row: r + 1, column: c + 1 };
+        }
+      }
+    }
+    return darkest;
+  }, png);
+}
+
+test('the garden\'s walls show no seam between rows at any zoom', async () => {
+  const { page, close } = await openGame();
+  try {
+    await page.keyboard.press('n');
+    await waitForScreen(page, rowHas(15, 27, 'Enter desired level >'));
+    await page.keyboard.press('0');
+    await waitForScreen(page, kGardenShown);
+    await page.keyboard.press('F1');  // the picture holds while the tests look
+    for (const [width, height, deviceScaleFactor] of [[1000, 700, 1], [1366, 768, 1.5], [1280, 720, 1.1],
+      [1111, 777, 1.75], [1024, 768, 3], [700, 500, 0.9], [1000, 700, 0.67]]) {
+      await page.setViewport({ width, height, deviceScaleFactor });
+      await page.waitForFunction((w) => innerWidth === w, {}, width);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const darkest = await darkestJoin(page);
+      // The glyphs' grey is 170: a seam shows as a darker line.
+      assert.ok(darkest.value >= 160, `${width} x ${height} at ${deviceScaleFactor}: ${JSON.stringify(darkest)}`);
+    }
+  } finally {
+    await close();
+  }
+});
+
 test('a snake step rewrites only the rows that changed', async () => {
   const { page, close } = await openGame();
   try {

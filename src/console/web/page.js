@@ -40,7 +40,10 @@ var TumkinsPage = (function () {
   }
 
   // Cells of whole device pixels, no larger than the glyphs (so that box and block
-  // glyphs overlap rather than leave a seam), as large as the window allows.
+  // glyphs overlap rather than leave a seam), as large as the window allows. A row's
+  // glyphs stand on a baseline the browser rounds to a device pixel, so a row is a whole
+  // device pixel shorter than its glyphs: less overlap than that leaves a seam wherever
+  // two rows round apart.
   const kAdvance = 0.6021, kLine = 1.1641;  // the font's, in em (page.css)
   function fitScreen() {
     const ratio = window.devicePixelRatio || 1;
@@ -49,7 +52,7 @@ var TumkinsPage = (function () {
     const fontSize = Math.min(window.innerWidth / (80 * kAdvance),
                               (window.innerHeight - controls) / (25 * kLine));
     const width = Math.max(Math.floor(fontSize * kAdvance * ratio), 1) / ratio;
-    const height = Math.max(Math.floor(fontSize * kLine * ratio), 1) / ratio;
+    const height = Math.max(Math.floor(fontSize * kLine * ratio - 1), 1) / ratio;
     const style = document.documentElement.style;
     style.setProperty('--font-size', fontSize + 'px');
     style.setProperty('--cell-width', width + 'px');
