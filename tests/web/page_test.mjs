@@ -363,3 +363,15 @@ test('a SNAKE.SCR file loaded into the page and downloaded again keeps every byt
     await rm(directory, { recursive: true, force: true });
   }
 });
+
+test('keys go to the game again after the file choice for SNAKE.SCR is cancelled', async () => {
+  const { page, close } = await openGame();
+  try {
+    const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#load-file')]);
+    await chooser.cancel();
+    await page.keyboard.press('n');
+    await waitForScreen(page, rowHas(15, 27, 'Enter desired level >'));
+  } finally {
+    await close();
+  }
+});

@@ -225,6 +225,8 @@ var TumkinsPage = (function () {
   });
 
   const loadFile = document.getElementById('load-file');
+  // A choice given up leaves the control focused, and keys typed into it are its own.
+  loadFile.addEventListener('cancel', () => loadFile.blur());
   loadFile.addEventListener('change', async () => {
     const file = loadFile.files[0];
     loadFile.value = '';
