@@ -79,6 +79,8 @@ TEST(BrowserKeys, LeaveToTheBrowserWhatThePcHasNoKeyFor) {
       {"\xE2\x82\xAC", 0},   // the euro sign, not in code page 437
       {"\xE2\x98\xBA", 0},   // the smiley is code 1's glyph: typing it is no control key
       {" ", kCtrl},          // Control-Space would be code 0, the mark of a special key
+      // Control and a key with no control code: nothing on the PC, and the browser's zoom
+      {"-", kCtrl}, {"=", kCtrl}, {"+", kCtrl | kShift}, {"0", kCtrl}, {"1", kCtrl},
       {"ab", 0}, {"", 0}, {"\xC3", 0},
   };
   for (const auto& [key, modifiers] : cases) EXPECT_EQ(BrowserKey(key, modifiers), "") << key;

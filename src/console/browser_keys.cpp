@@ -62,6 +62,9 @@ KeyText CharacterKey(char32_t character, int modifiers) {
       if ((c >= 'a' && c <= 'z') || (c >= '@' && c <= '_')) return TextKey(static_cast<char>(c & 0x1F));
     }
   }
+  // Control and a key that has no control code gives the PC nothing, and these are the
+  // browser's own keys (Control with + - 0 zooms the page).
+  if ((modifiers & kCtrl) && !altgr) return {};
   const auto code = Cp437FromUnicode(character);
   // The glyphs of codes 1..31 and 127 are not typed text: as keys those are control keys.
   if (!code || *code < 0x20 || *code == 0x7F) return {};

@@ -5,8 +5,9 @@
 // (Shift 1, Alt 2, Control 4). What comes out is what the key decoder gives for the same
 // key on a terminal:
 //  - a character as its code page 437 byte, where the code page has it; Control and a
-//    letter (or @ [ \ ] ^ _) as its control code 1..31, Control-Space dropped; Alt and a
-//    letter, digit or punctuation key as the PC's Alt code;
+//    letter (or [ \ ] ^ _) as its control code 1..31, Control and any other character
+//    dropped, as on the PC; Alt and a letter, digit or punctuation key as the PC's Alt
+//    code;
 //  - Enter 13, Backspace 8, Tab 9 (Shift-Tab the PC's back tab), Escape 27;
 //  - the cursor, editing and function keys as code 0 and the PC's scan code, with their
 //    Shift, Control and Alt forms.

@@ -281,13 +281,14 @@ test('the keys the game takes are kept from the browser, the others are not', as
     });
     await page.keyboard.press('Shift');
     await page.keyboard.down('Control');
+    await page.keyboard.press('-');  // the browser's zoom: no key of the PC's
     await page.keyboard.press('r');
     await page.keyboard.up('Control');
     await page.keyboard.press('F1');
     // Control-R answered the title's question, F1 the instructions' prompt.
     await waitForScreen(page, rowHas(9, 30, 'Playing Levels:'));
     assert.deepEqual(await page.evaluate(() => window.keysSeen),
-      [['Shift', false], ['Control', false], ['r', true], ['F1', true]]);
+      [['Shift', false], ['Control', false], ['-', false], ['r', true], ['F1', true]]);
   } finally {
     await close();
   }
