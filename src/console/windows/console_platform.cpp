@@ -12,6 +12,9 @@
 namespace tumkins {
 namespace {
 
+// How often, in seconds, a window too small for the game is measured again.
+constexpr double kTooSmallRecheck = 0.25;
+
 // Code page 437 as UTF-8: the console shows it in code page 65001.
 Renderer::GlyphTable Utf8Glyphs() {
   Renderer::GlyphTable glyphs;
@@ -111,7 +114,6 @@ void ConsolePlatform::Present(const Screen& screen) {
 }
 
 void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) {
-  bool resized = false;
   for (;;) {
     const std::size_t room = kTypeAhead - std::min(kTypeAhead, keys.size() - before);
     // A keyboard's worth a wait: the rest stays in the console's own buffer. Only while the
@@ -126,8 +128,7 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
     if (!ReadConsoleInputW(mode_.input(), records, wanted, &got)) throw ConsoleLost();
     for (DWORD i = 0; i < got; ++i) {
       const INPUT_RECORD& record = records[i];
-      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
-      if (record.EventType != KEY_EVENT) continue;  // focus, menu and mouse events
+      if (record.EventType != KEY_EVENT) continue;  // resize, focus, menu and mouse events
       const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
       const KeyText key = KeyFromConsoleEvent({event.bKeyDown != FALSE, event.wVirtualKeyCode,
                                                event.wVirtualScanCode,
@@ -142,7 +143,9 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
     }
   }
   mode_.TakeSignalledKeys(keys);
-  if (resized && TakeSize() && presented_) Send(renderer_.Render(last_, size_));
+  // The size is read at every wake-up, not only on a resize event: a console whose buffer
+  // is taller than its window sends none when only the window's height changes.
+  if (TakeSize() && presented_) Send(renderer_.Render(last_, size_));
 }
 
 void ConsolePlatform::Sleep(double deadline) {
@@ -164,7 +167,9 @@ void ConsolePlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
     // the keys that come, until it is large enough again.
     const bool too_small = TooSmall(size_);
     if (!too_small && (keys.size() > before || Now() >= deadline)) return;
-    Sleep(too_small ? kNoDeadline : deadline);
+    // While too small, the size is looked at again every so often too, for a window made
+    // large again without a resize event (see ReadInput).
+    Sleep(too_small ? Now() + kTooSmallRecheck : deadline);
   }
 }
 
