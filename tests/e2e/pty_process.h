@@ -68,6 +68,10 @@ struct PtyOptions {
   std::string lang = "C.UTF-8";
   std::filesystem::path directory{};  // the working directory (SNAKE.SCR lives there)
   bool ignore_hangup = false;         // started as nohup starts a program
+  // Started as a job by a shell with job control: in a process group of its own, in the
+  // terminal's foreground while it runs and out of it while it is stopped. The process
+  // is then the shell; the game's pid is ForegroundGroup() while it runs.
+  bool as_job = false;
   std::vector<std::string> environment{};  // more variables, NAME=value
   std::vector<std::string> arguments{};    // after the program's name (for a runner such as wine)
 };
@@ -110,6 +114,7 @@ class PtyProcess {
       setrlimit(RLIMIT_CORE, &no_core);
       if (login_tty(slave_) != 0) _exit(126);
       if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
+      if (options.as_job) RunAsJob(argv.data(), envp.data());
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
     }
@@ -222,7 +227,43 @@ class PtyProcess {
 
   void OnOutput(std::function<void(std::string_view)> callback) { on_output_ = std::move(callback); }
 
+  // The process group in the terminal's foreground.
+  pid_t ForegroundGroup() const { return tcgetpgrp(master_); }
+
  private:
+  // In the child, as a shell runs a job: the game in a process group of its own, given
+  // the terminal; the terminal taken back whenever the game stops; the game's end passed
+  // on as this process's own. Calls only what is safe after fork().
+  [[noreturn]] static void RunAsJob(char* const argv[], char* const envp[]) {
+    signal(SIGTTOU, SIG_IGN);  // a shell may hand the terminal on from the background
+    const pid_t job = fork();
+    if (job < 0) _exit(126);
+    if (job == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(STDIN_FILENO, getpgrp());
+      signal(SIGTTOU, SIG_DFL);
+      execve(argv[0], argv, envp);
+      _exit(127);
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    for (;;) {
+      int status = 0;
+      if (waitpid(job, &status, WUNTRACED) != job) {
+        if (errno == EINTR) continue;
+        _exit(126);
+      }
+      if (WIFSTOPPED(status)) {
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+        continue;
+      }
+      if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+      signal(WTERMSIG(status), SIG_DFL);
+      kill(getpid(), WTERMSIG(status));
+      _exit(126);
+    }
+  }
+
   void Reap(bool block) {
     int status = 0;
     if (waitpid(pid_, &status, block ? 0 : WNOHANG) == pid_) status_ = status;

@@ -355,6 +355,25 @@ TEST_F(TerminalTest, AHangUpIgnoredAtStartStaysIgnored) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 }
 
+// A job stopped and given up by its shell (kill %1: SIGTERM, then SIGCONT) ends at once,
+// though the shell has the terminal meanwhile.
+TEST_F(TerminalTest, AStoppedJobEndsOnTheSignalsThatEndAJob) {
+  auto process = StartOnTitle({.as_job = true});
+  const pid_t game = process->ForegroundGroup();
+  ASSERT_NE(game, process->pid());
+  kill(game, SIGTSTP);
+  ASSERT_TRUE(process->PumpUntil([&] { return process->ForegroundGroup() != game; }, kTimeout))
+      << "the shell did not get the terminal back";
+  kill(game, SIGTERM);
+  kill(game, SIGCONT);
+  const auto status = process->WaitForExit(kTimeout);
+  if (!status) kill(game, SIGKILL);
+  ASSERT_TRUE(status.has_value()) << "still there after SIGTERM and SIGCONT";
+  ASSERT_TRUE(WIFSIGNALED(*status));
+  EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+  EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
+}
+
 INSTANTIATE_TEST_SUITE_P(EndingAndFatalSignals, SignalTest,
                          ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGABRT),
                          [](const auto& info) {

@@ -43,6 +43,10 @@ void WakeUp() {
   (void)ignored;
 }
 
+// Whether the program's process group has the terminal: a job its shell has put in the
+// background, or stopped and not yet brought back, must leave the terminal to the shell.
+bool InForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
+
 // Writes the restore bytes, then the saved settings. Async-signal-safe.
 void HandBack() {
   if (!active) return;
@@ -51,8 +55,18 @@ void HandBack() {
     WriteAll(STDOUT_FILENO, "\x18");
     WriteAll(STDOUT_FILENO, std::string_view(restore_bytes, static_cast<std::size_t>(restore_length)));
   }
+  // With SIGTTOU blocked, so that a program ending in the background is not stopped here
+  // instead of ending.
+  sigset_t block, previous;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &block, &previous);
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
+
+// Raw mode again, after the terminal was handed back or the shell changed it meanwhile.
+void TakeBack() { tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings); }
 
 void SetAction(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action;
@@ -97,9 +111,13 @@ void OnResize(int) {
   errno = saved_errno;
 }
 
+// Continued in the foreground, the program takes the terminal back at once. Continued in
+// the background (by `bg`, or by the SIGCONT that follows a shell's SIGTERM to a stopped
+// job) it leaves it alone here: stopped by SIGTTOU inside this handler, it would never
+// get to a signal that came with the SIGCONT. TakeEvents takes it back instead.
 void OnContinue(int) {
   const int saved_errno = errno;
-  if (active) tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
+  if (active && InForeground()) TakeBack();
   continued = 1;
   WakeUp();
   errno = saved_errno;
@@ -252,6 +270,9 @@ TerminalMode::Events TerminalMode::TakeEvents() {
   if (continued) {
     continued = 0;
     events.continued = true;
+    // Where the handler could not: a program in the background is stopped here by
+    // SIGTTOU until it is brought to the foreground, as any that takes its terminal is.
+    if (active) TakeBack();
   }
   return events;
 }
