@@ -356,22 +356,33 @@ TEST_F(TerminalTest, AHangUpIgnoredAtStartStaysIgnored) {
 }
 
 // A job stopped and given up by its shell (kill %1: SIGTERM, then SIGCONT) ends at once,
-// though the shell has the terminal meanwhile.
+// though the shell has the terminal meanwhile. Stopped by SIGTSTP it handed the terminal
+// back and leaves the shell's settings alone at the end; stopped by SIGSTOP, which it
+// cannot see, it hands the terminal back at the end.
 TEST_F(TerminalTest, AStoppedJobEndsOnTheSignalsThatEndAJob) {
-  auto process = StartOnTitle({.as_job = true});
-  const pid_t game = process->ForegroundGroup();
-  ASSERT_NE(game, process->pid());
-  kill(game, SIGTSTP);
-  ASSERT_TRUE(process->PumpUntil([&] { return process->ForegroundGroup() != game; }, kTimeout))
-      << "the shell did not get the terminal back";
-  kill(game, SIGTERM);
-  kill(game, SIGCONT);
-  const auto status = process->WaitForExit(kTimeout);
-  if (!status) kill(game, SIGKILL);
-  ASSERT_TRUE(status.has_value()) << "still there after SIGTERM and SIGCONT";
-  ASSERT_TRUE(WIFSIGNALED(*status));
-  EXPECT_EQ(WTERMSIG(*status), SIGTERM);
-  EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
+  for (const int stop : {SIGTSTP, SIGSTOP}) {
+    SCOPED_TRACE(stop == SIGTSTP ? "SIGTSTP" : "SIGSTOP");
+    auto process = StartOnTitle({.as_job = true});
+    const pid_t game = process->ForegroundGroup();
+    ASSERT_NE(game, process->pid());
+    kill(game, stop);
+    ASSERT_TRUE(process->PumpUntil([&] { return process->ForegroundGroup() != game; }, kTimeout))
+        << "the shell did not get the terminal back";
+    termios shell = process->settings_before();
+    if (stop == SIGTSTP) {
+      EXPECT_TRUE(SameSettings(shell, process->SettingsNow()));
+      shell.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON);  // as a shell's line editor has them
+      process->SetSettings(shell);
+    }
+    kill(game, SIGTERM);
+    kill(game, SIGCONT);
+    const auto status = process->WaitForExit(kTimeout);
+    if (!status) kill(game, SIGKILL);
+    ASSERT_TRUE(status.has_value()) << "still there after SIGTERM and SIGCONT";
+    ASSERT_TRUE(WIFSIGNALED(*status));
+    EXPECT_EQ(WTERMSIG(*status), SIGTERM);
+    EXPECT_TRUE(SameSettings(shell, process->SettingsNow()));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EndingAndFatalSignals, SignalTest,

@@ -19,6 +19,8 @@ namespace {
 termios saved_settings;
 termios raw_settings;
 volatile sig_atomic_t active = 0;  // the terminal is ours and in raw mode
+// Handed back when the program was stopped and not taken again since: the shell's now.
+volatile sig_atomic_t handed_back = 0;
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t continued = 0;
 int wake_pipe[2] = {-1, -1};
@@ -49,7 +51,7 @@ bool InForeground() { return tcgetpgrp(STDIN_FILENO) == getpgrp(); }
 
 // Writes the restore bytes, then the saved settings. Async-signal-safe.
 void HandBack() {
-  if (!active) return;
+  if (!active || handed_back) return;
   if (restore_length > 0) {
     // CAN first: it cancels any escape sequence a write was cut off in.
     WriteAll(STDOUT_FILENO, "\x18");
@@ -66,7 +68,9 @@ void HandBack() {
 }
 
 // Raw mode again, after the terminal was handed back or the shell changed it meanwhile.
-void TakeBack() { tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings); }
+void TakeBack() {
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings) == 0) handed_back = 0;
+}
 
 void SetAction(int signal_number, void (*handler)(int), int flags) {
   struct sigaction action;
@@ -127,6 +131,7 @@ void OnContinue(int) {
 void OnStop(int) {
   const int saved_errno = errno;
   HandBack();
+  if (active) handed_back = 1;
   SetAction(SIGTSTP, SIG_DFL, 0);
   sigset_t stop;
   sigemptyset(&stop);
@@ -238,6 +243,7 @@ TerminalMode::TerminalMode() {
   restore_length = 0;
   resized = 0;
   continued = 0;
+  handed_back = 0;
   InstallHandlers();
   active = 1;  // before the switch, so that a signal during it still hands back
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings) != 0) {

@@ -6,9 +6,10 @@
 // object is destroyed (a normal end or an exception unwinding), at exit(), and from the
 // handlers of the signals that end the process (SIGTERM, SIGHUP, SIGQUIT, SIGINT, and the
 // fatal ones: SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT), which then end it as the signal
-// would have. SIGTSTP hands the terminal back while the process is stopped; on SIGCONT
-// raw mode returns and a redraw is asked for (continued in the background, the process
-// is stopped again by SIGTTOU as it takes the terminal, until it is in the foreground).
+// would have. SIGTSTP hands the terminal back while the process is stopped (a signal that
+// ends it then leaves the terminal as the shell has it); on SIGCONT raw mode returns and a
+// redraw is asked for (continued in the background, the process is stopped again by
+// SIGTTOU as it takes the terminal, until it is in the foreground).
 // Resizes (SIGWINCH) are reported too.
 //
 // Signal handlers only do async-signal-safe work: write(), tcgetpgrp(), tcsetattr() and
