@@ -69,7 +69,14 @@ void HandBack() {
 
 // Raw mode again, after the terminal was handed back or the shell changed it meanwhile.
 void TakeBack() {
+  // With SIGTSTP held off, so that a stop between the switch and the flag still hands the
+  // terminal back.
+  sigset_t block, previous;
+  sigemptyset(&block);
+  sigaddset(&block, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &block, &previous);
   if (tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings) == 0) handed_back = 0;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void SetAction(int signal_number, void (*handler)(int), int flags) {
