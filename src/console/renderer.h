@@ -66,8 +66,6 @@ class Renderer {
   // The part of Finish that does not depend on the picture, for a signal handler.
   std::string RestoreModes() const;
 
-  bool sent_anything() const { return sent_anything_; }
-
  private:
   // What the terminal shows in each cell: a code, or kUnpainted for a cell that its
   // clear left in the default background (a terminal without background colour erase).
