@@ -202,8 +202,10 @@ TEST_F(RendererTest, TooSmallShowsTheNoticeThenRedraws) {
   EXPECT_EQ(renderer_.Render(screen_, {25, 79}), "") << "shown once";
 
   const std::string narrow = renderer_.Render(screen_, {10, 30});
-  EXPECT_NE(narrow.find("\x1b[Htumkins needs a terminal of at\x1b[2H least 80 x 24; this one is 30\x1b[3H x 10"),
+  EXPECT_NE(narrow.find("\x1b[Htumkins needs a terminal of at\x1b[2H least 80 x 24; this one is 30\x1b[3H x 10."
+                        "\x1b[4HControl-C quits.\x1b[5H"),
             std::string::npos);
+  EXPECT_EQ(narrow.find('\n'), std::string::npos) << "a line of its own, by a cursor move";
 
   EXPECT_EQ(renderer_.Render(screen_, {24, 80}),
             "\x1b[?25l\x1b[0;37;40m\x1b[?7l\x1b[H\x1b[2J\x1b[9;25HT\x1b[H");

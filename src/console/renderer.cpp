@@ -61,7 +61,7 @@ int SequenceLength(unsigned char lead) {
 std::string TooSmallNotice(TerminalSize size) {
   return "tumkins needs a terminal of at least " + std::to_string(kMinimumColumns) + " x " +
          std::to_string(kMinimumRows) + "; this one is " + std::to_string(size.columns) +
-         " x " + std::to_string(size.rows);
+         " x " + std::to_string(size.rows) + ".\nControl-C quits.";
 }
 
 std::string PrintableGlyph(std::string_view text) {
@@ -294,9 +294,13 @@ std::string Renderer::RenderNotice(TerminalSize size) {
   const std::string text = TooSmallNotice(size);
   const std::size_t width = static_cast<std::size_t>(std::max(size.columns, 1));
   int row = 1;
-  for (std::size_t at = 0; at < text.size() && row <= size.rows; at += width, ++row) {
-    AppendCursorPosition(row, 1, out);
-    out += text.substr(at, width);
+  for (std::size_t line = 0; line < text.size() && row <= size.rows;) {
+    const std::size_t end = std::min(text.find('\n', line), text.size());
+    for (std::size_t at = line; at < end && row <= size.rows; at += width, ++row) {
+      AppendCursorPosition(row, 1, out);
+      out += text.substr(at, std::min(width, end - at));
+    }
+    line = end + 1;
   }
   if (row <= size.rows) AppendCursorPosition(row, 1, out);  // where the shell would go on
   notice_ = true;

@@ -36,7 +36,7 @@ inline bool TooSmall(TerminalSize size) {
   return size.rows < kMinimumRows || size.columns < kMinimumColumns;
 }
 
-// The notice shown in place of the game on a terminal too small for it.
+// The notice shown in place of the game on a terminal too small for it, in lines.
 std::string TooSmallNotice(TerminalSize size);
 
 // `text` if it is one printable character in UTF-8, else "?": nothing the renderer

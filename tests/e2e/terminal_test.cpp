@@ -202,10 +202,11 @@ TEST_F(TerminalTest, RunsOnAnEightyByTwentyFourTerminal) {
 TEST_F(TerminalTest, TooSmallATerminalGetsANoticeUntilItIsLargeEnough) {
   auto process = Start({.rows = 20, .columns = 60});
   Emulator& screen = process->screen();
-  const std::string notice = "tumkins needs a terminal of at least 80 x 24; this one is 60 x 20";
+  const std::string notice = "tumkins needs a terminal of at least 80 x 24; this one is 60 x 20.";
   ASSERT_TRUE(process->PumpUntil(
       [&] { return screen.Text(1, 1, 60) + screen.Text(2, 1, 60) ==
-                   notice + std::string(120 - notice.size(), ' '); },
+                   notice + std::string(120 - notice.size(), ' ') &&
+                   screen.Text(3, 1, 17) == "Control-C quits. "; },
       kTimeout))
       << screen.Dump();
   EXPECT_FALSE(ShowsTitle(screen));
@@ -213,6 +214,24 @@ TEST_F(TerminalTest, TooSmallATerminalGetsANoticeUntilItIsLargeEnough) {
   process->Resize(25, 80);
   ASSERT_TRUE(process->PumpUntil([&] { return ShowsTitle(screen); }, kTimeout)) << screen.Dump();
   EXPECT_EQ(screen.Row(1), std::string(80, ' '));
+}
+
+// A window that cannot grow (tmux's status line takes a row of an 80 x 24 terminal) does not
+// hold the player for ever: Control-C ends the program there, also behind a keyboard full of
+// keys, which wait for the game.
+TEST_F(TerminalTest, ControlCEndsTheProgramWhileTheTerminalIsTooSmall) {
+  auto process = Start({.rows = 23});
+  Emulator& screen = process->screen();
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "this one is 80 x 23.") && ShowsText(screen, "Control-C quits."); }, kTimeout))
+      << screen.Dump();
+  process->Type("abcdefghijklmnopqrstuvwxyz\x1b[A");
+  process->PumpUntil([] { return false; }, 0.2);
+  EXPECT_FALSE(process->WaitForExit(0.1).has_value()) << "a key other than Control-C ended the program";
+  process->Type("\x03");
+  const auto status = process->WaitForExit(kTimeout);
+  ASSERT_TRUE(status.has_value());
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
 }
 
 TEST_F(TerminalTest, AResizeRedrawsEverything) {

@@ -15,6 +15,7 @@
 #include "console/glyphs.h"
 #include "console/posix/locale_text.h"
 #include "console/posix/terminfo_capabilities.h"
+#include "console/run_time_error.h"
 
 namespace tumkins {
 namespace {
@@ -134,6 +135,15 @@ void TerminalPlatform::ReadInput(std::vector<KeyText>& keys) {
   }
 }
 
+void TerminalPlatform::DropInput() {
+  char bytes[4096];
+  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count > 0 && std::string_view(bytes, static_cast<std::size_t>(count)).find(kQuitWhileTooSmall) != std::string_view::npos) {
+    throw ProgramEnd{};
+  }
+  if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) throw TerminalLost();
+}
+
 void TerminalPlatform::DecodeInput(std::vector<KeyText>& keys) {
   // A byte makes at most one key: feeding no more bytes than keys are still wanted keeps
   // the keys handed over at a keyboard's worth, and leaves the rest of a paste read but
@@ -154,12 +164,17 @@ void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) 
   if (keys.size() > before && !TooSmall(size_)) return;
   for (;;) {
     // While the terminal is too small the notice hides the game, so the wait holds,
-    // keeping the keys that come, until it is large enough again. A keyboard's worth is
-    // kept: then the terminal is not read until the wait ends.
+    // keeping the keys that come, until it is large enough again; a Control-C, decoded or
+    // not yet, ends the program. A keyboard's worth is kept: then the terminal is not read
+    // until the wait ends, unless the notice shows.
+    const bool too_small = TooSmall(size_);
+    if (too_small && (QuitAsked(keys, before) || input_.find(kQuitWhileTooSmall, decoded_) != std::string::npos)) {
+      throw ProgramEnd{};
+    }
     const bool full = !input_.empty() || keys.size() - before >= kTypeAhead;
-    double wake = TooSmall(size_) ? kNoDeadline : deadline;
+    double wake = too_small ? kNoDeadline : deadline;
     if (decoder_.Pending() && !full) wake = std::min(wake, last_input_ + kEscapeQuietTime);
-    pollfd watched[2] = {{full ? -1 : STDIN_FILENO, POLLIN, 0}, {mode_.wake_fd(), POLLIN, 0}};
+    pollfd watched[2] = {{full && !too_small ? -1 : STDIN_FILENO, POLLIN, 0}, {mode_.wake_fd(), POLLIN, 0}};
     const int ready = Sleep(watched, wake < kNoDeadline ? std::max(wake - Now(), 0.0) : -1);
     if (ready < 0 && errno != EINTR) throw TerminalLost();
     if (ready > 0) {
@@ -167,7 +182,11 @@ void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) 
         if (TakeEvents() && presented_) Send(renderer_.Render(last_, size_));
       }
       if (watched[0].revents & POLLIN) {
-        ReadInput(keys);
+        if (!full) {
+          ReadInput(keys);
+        } else if (TooSmall(size_)) {
+          DropInput();
+        }
       } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
         throw TerminalLost();
       }

@@ -44,6 +44,9 @@ class TerminalPlatform : public Platform {
   void Send(std::string_view bytes);
   // Reads what the terminal has sent, once all read before is decoded.
   void ReadInput(std::vector<KeyText>& keys);
+  // Reads what the terminal has sent and drops it, as a full keyboard does its keys, but
+  // for a Control-C (the notice shows): that ends the program.
+  void DropInput();
   // Decodes the bytes read until kTypeAhead keys have come or none are left.
   void DecodeInput(std::vector<KeyText>& keys);
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/glyphs.h"
+#include "console/run_time_error.h"
 #include "console/terminal_capabilities.h"
 #include "console/windows/console_keys.h"
 #include "console/windows/timing.h"
@@ -135,6 +136,8 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
                                                static_cast<char16_t>(event.uChar.UnicodeChar),
                                                event.dwControlKeyState});
       if (key.empty()) continue;
+      // Also when the keyboard is full: this one ends the program while the notice shows.
+      if (key == kQuitWhileTooSmall && TooSmall(size_)) throw ProgramEnd{};
       // A key held down may come as one event with a count; what the keyboard has no
       // room for is dropped, as on the PC.
       for (int n = std::max<int>(event.wRepeatCount, 1); n > 0 && keys.size() - before < kTypeAhead; --n) {
@@ -164,8 +167,9 @@ void ConsolePlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
   for (;;) {
     ReadInput(keys, before);
     // While the window is too small the notice hides the game, so the wait holds, keeping
-    // the keys that come, until it is large enough again.
+    // the keys that come, until it is large enough again; a Control-C ends the program.
     const bool too_small = TooSmall(size_);
+    if (too_small && QuitAsked(keys, before)) throw ProgramEnd{};
     if (!too_small && (keys.size() > before || Now() >= deadline)) return;
     // While too small, the size is looked at again every so often too, for a window made
     // large again without a resize event (see ReadInput).
