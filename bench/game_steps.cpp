@@ -9,7 +9,7 @@
 
 #include "console/console.h"
 #include "console/run_time_error.h"
-#include "console/virtual_platform.h"
+#include "console/virtual/virtual_platform.h"
 #include "garden/game_state.h"
 #include "garden/play.h"
 #include "garden/set_up.h"

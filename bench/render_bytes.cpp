@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/glyphs.h"
-#include "console/renderer.h"
+#include "console/screen/glyphs.h"
+#include "console/vt/vt_renderer.h"
 #include "console/run_time_error.h"
-#include "console/virtual_platform.h"
+#include "console/virtual/virtual_platform.h"
 #include "garden/game_state.h"
 #include "garden/play.h"
 #include "garden/set_up.h"
@@ -23,8 +23,8 @@ using namespace tumkins;
 
 namespace {
 
-Renderer::GlyphTable Glyphs(bool utf8) {
-  Renderer::GlyphTable glyphs;
+VtRenderer::GlyphTable Glyphs(bool utf8) {
+  VtRenderer::GlyphTable glyphs;
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     glyphs[code] = utf8 ? std::string(GlyphUtf8(byte)) : std::string(1, GlyphAscii(byte));
@@ -45,7 +45,7 @@ std::set<std::pair<int, int>> IsolatedCells(int k, std::mt19937& random) {
 }
 
 void Measure(bool utf8, std::uint8_t glyph, const char* what) {
-  Renderer renderer(Glyphs(utf8), AnsiCapabilities(true));
+  VtRenderer renderer(Glyphs(utf8), AnsiCapabilities(true));
   Screen screen;
   renderer.Render(screen, {});
   std::mt19937 random(7);
@@ -67,7 +67,7 @@ void Measure(bool utf8, std::uint8_t glyph, const char* what) {
 // One step of the snake along a row: the head moves on, the old head becomes body, the
 // tail goes.
 void MeasureSteps(bool utf8) {
-  Renderer renderer(Glyphs(utf8), AnsiCapabilities(true));
+  VtRenderer renderer(Glyphs(utf8), AnsiCapabilities(true));
   Screen screen;
   int head = 30;
   const int length = 25;
@@ -197,7 +197,7 @@ class SteeringPlayer : public VirtualPlatform {
   }
 
   static constexpr std::size_t kStepsPerGame = 500;
-  Renderer renderer_;
+  VtRenderer renderer_;
   std::size_t bytes_ = 0;
   int head_ = 0;
   std::vector<Mark> marks_;
@@ -250,7 +250,7 @@ void MeasureSteeredGames(bool utf8, const TerminalCapabilities& capabilities, co
 }
 
 void MeasureRedraws(bool utf8) {
-  Renderer renderer(Glyphs(utf8), AnsiCapabilities(true));
+  VtRenderer renderer(Glyphs(utf8), AnsiCapabilities(true));
   Screen screen;
   std::mt19937 random(3);
   // A garden-like picture: walls all round, stakes on a grid.
@@ -272,7 +272,7 @@ void MeasureRedraws(bool utf8) {
 }  // namespace
 
 int main() {
-  std::printf("Renderer bytes per present (80 x 25 terminal, cursor hidden)\n");
+  std::printf("VT renderer bytes per present (80 x 25 terminal, cursor hidden)\n");
   Measure(true, 'x', "an ASCII letter (1 byte)");
   Measure(true, 254, "a code page 437 glyph (3 bytes in UTF-8)");
   Measure(false, 254, "a stand-in (1 byte)");

@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "console/tone_output.h"
+#include "console/sound/tone_output.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/keys/key_decoder.h"
 #include "scores/read_line.h"
 
 namespace {

@@ -1,12 +1,12 @@
 // A browser's key presses give the same key texts as the same keys on a terminal.
-#include "console/browser_keys.h"
+#include "console/keys/browser_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/keys/key_decoder.h"
 
 namespace tumkins {
 namespace {

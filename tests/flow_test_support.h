@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen.h"
-#include "console/virtual_platform.h"
+#include "console/screen/screen.h"
+#include "console/virtual/virtual_platform.h"
 #include "test_support.h"
 
 namespace tumkins::testing {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/virtual_platform.h"
+#include "console/virtual/virtual_platform.h"
 #include "garden/game_state.h"
 
 namespace tumkins::testing {

@@ -1,5 +1,5 @@
 // The renderer's bytes: what a present sends for a given change.
-#include "console/renderer.h"
+#include "console/vt/vt_renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +18,8 @@ constexpr std::string_view kHandBack = "\x1b[0m\x1b[?7h\x1b[?25h";
 
 // ASCII as itself and every other code as '#'; 1 as a smiley, 27 as a raw ESC (which the
 // renderer must never send).
-Renderer::GlyphTable TestGlyphs() {
-  Renderer::GlyphTable glyphs;
+VtRenderer::GlyphTable TestGlyphs() {
+  VtRenderer::GlyphTable glyphs;
   for (int code = 0; code < 256; ++code) {
     glyphs[code] = code >= 32 && code < 127 ? std::string(1, static_cast<char>(code)) : "#";
   }
@@ -35,7 +35,7 @@ class RendererTest : public ::testing::Test {
   std::string Render(TerminalSize size = {}) { return renderer_.Render(screen_, size); }
 
   Screen screen_;
-  Renderer renderer_{TestGlyphs(), AnsiCapabilities(true)};
+  VtRenderer renderer_{TestGlyphs(), AnsiCapabilities(true)};
 };
 
 TEST(PrintableGlyphTest, LetsOnlyOnePrintableCharacterThrough) {
@@ -80,7 +80,7 @@ TEST_F(RendererTest, ChangedCellsInTheOrderAndWithTheMovesThatCostLeast) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Renderer renderer(TestGlyphs(), AnsiCapabilities(true));
+    VtRenderer renderer(TestGlyphs(), AnsiCapabilities(true));
     Screen screen;
     renderer.Render(screen, {});
     for (auto [row, column] : c.cells) screen.At(row, column) = 'X';
@@ -106,7 +106,7 @@ TEST(RendererStepTest, BackToTheTailBySavingTheCursor) {
     SCOPED_TRACE(c.name);
     capabilities.cursor_save = c.save;
     capabilities.cursor_restore = c.restore;
-    Renderer renderer(TestGlyphs(), capabilities);
+    VtRenderer renderer(TestGlyphs(), capabilities);
     Screen screen;
     for (int column = 30; column <= 39; ++column) screen.At(12, column) = 'O';
     screen.At(5, 40) = 1;  // not a real snake, but its three cells as a step changes them
@@ -167,14 +167,14 @@ TEST_F(RendererTest, InsertShapeAndItsEnd) {
   EXPECT_EQ(Render(), "\x1b[0 q");
   EXPECT_EQ(renderer_.Finish(), "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h");
 
-  Renderer no_shapes(TestGlyphs(), AnsiCapabilities(false));  // the Linux console
+  VtRenderer no_shapes(TestGlyphs(), AnsiCapabilities(false));  // the Linux console
   screen_.insert_shape = true;
   EXPECT_EQ(no_shapes.Render(screen_, {}), kStart);
   EXPECT_EQ(no_shapes.Finish(), kHandBack);
 }
 
 TEST_F(RendererTest, NothingSentNothingToHandBack) {
-  Renderer untouched(TestGlyphs(), AnsiCapabilities(true));
+  VtRenderer untouched(TestGlyphs(), AnsiCapabilities(true));
   EXPECT_EQ(untouched.Finish(), "");
 }
 
@@ -240,7 +240,7 @@ TEST(RendererTerminalTypesTest, ModesShapesAndBlanksAsTheTerminalDescribesThem) 
     const auto type = std::find_if(std::begin(testing::kTerminalTypes), std::end(testing::kTerminalTypes),
                                    [&](const testing::TerminalType& t) { return t.term == e.term; });
     ASSERT_NE(type, std::end(testing::kTerminalTypes));
-    Renderer renderer(TestGlyphs(), type->capabilities);
+    VtRenderer renderer(TestGlyphs(), type->capabilities);
     Screen screen;
     screen.At(9, 25) = 'T';
     // Without background colour erase the clear leaves the terminal's own background:

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/square_wave.h"
-#include "console/tone_track.h"
+#include "console/sound/square_wave.h"
+#include "console/sound/tone_track.h"
 
 namespace tumkins {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "console/terminal_capabilities.h"
+#include "console/vt/terminal_capabilities.h"
 
 namespace tumkins::testing {
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <system_error>
 
-#include "console/glyphs.h"
+#include "console/screen/glyphs.h"
 #include "console/run_time_error.h"
 #include "garden/game_state.h"
 #include "scores/score_state.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/virtual_platform.h"
+#include "console/virtual/virtual_platform.h"
 
 namespace tumkins::testing {
 

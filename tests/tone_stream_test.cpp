@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/square_wave.h"
-#include "console/tone_stream.h"
+#include "console/sound/square_wave.h"
+#include "console/sound/tone_stream.h"
 
 namespace tumkins {
 namespace {

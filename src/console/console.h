@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "console/platform.h"
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 namespace tumkins {
 

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/frame_line.h"
+#include "console/screen/frame_line.h"
 #include "flow/answer.h"
-#include "console/box_glyphs.h"
+#include "console/screen/box_glyphs.h"
 #include "flow/program.h"
 #include "garden/game_state.h"
 

@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "console/console.h"
-#include "console/frame_line.h"
+#include "console/screen/frame_line.h"
 #include "flow/answer.h"
-#include "console/box_glyphs.h"
+#include "console/screen/box_glyphs.h"
 #include "flow/instructions.h"
 #include "flow/program.h"
 

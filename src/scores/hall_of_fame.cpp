@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "console/box_glyphs.h"
+#include "console/screen/box_glyphs.h"
 #include "console/console.h"
-#include "console/frame_line.h"
+#include "console/screen/frame_line.h"
 #include "scores/print_formatted.h"
 #include "scores/score_file.h"
 #include "scores/score_state.h"

@@ -1,8 +1,8 @@
 #include "scores/high_scores.h"
 
-#include "console/box_glyphs.h"
+#include "console/screen/box_glyphs.h"
 #include "console/console.h"
-#include "console/frame_line.h"
+#include "console/screen/frame_line.h"
 #include "garden/game_state.h"
 #include "scores/name_entry.h"
 #include "scores/print_formatted.h"

@@ -5,15 +5,15 @@
 #include <random>
 #include <string>
 
-#include "console/glyphs.h"
-#include "console/renderer.h"
+#include "console/screen/glyphs.h"
+#include "console/vt/vt_renderer.h"
 #include "emulator.h"
 
 namespace tumkins::e2e {
 namespace {
 
-Renderer::GlyphTable Utf8Glyphs() {
-  Renderer::GlyphTable glyphs;
+VtRenderer::GlyphTable Utf8Glyphs() {
+  VtRenderer::GlyphTable glyphs;
   for (int code = 0; code < 256; ++code) glyphs[code] = std::string(GlyphUtf8(static_cast<std::uint8_t>(code)));
   return glyphs;
 }
@@ -97,7 +97,7 @@ TEST(RendererEmulationTest, TheTerminalAlwaysShowsTheBuffer) {
         capabilities.cursor_save = "\x1b" "7";
         capabilities.cursor_restore = "\x1b" "8";
       }
-      Renderer renderer(Utf8Glyphs(), capabilities);
+      VtRenderer renderer(Utf8Glyphs(), capabilities);
       auto send = [&](std::string bytes) {
         terminal.Write(background_erase ? bytes : WithoutBackgroundErase(std::move(bytes)));
       };

@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/tone_output.h"
+#include "console/sound/tone_output.h"
 #include "pty_process.h"
 
 namespace tumkins::e2e {

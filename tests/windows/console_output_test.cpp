@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "console/glyphs.h"
-#include "console/renderer.h"
-#include "console/terminal_capabilities.h"
+#include "console/screen/glyphs.h"
+#include "console/vt/vt_renderer.h"
+#include "console/vt/terminal_capabilities.h"
 #include "console/windows/console_output.h"
 
 namespace tumkins {
@@ -98,8 +98,8 @@ struct ModelConsole {
   }
 };
 
-Renderer::GlyphTable Utf8Glyphs() {
-  Renderer::GlyphTable glyphs;
+VtRenderer::GlyphTable Utf8Glyphs() {
+  VtRenderer::GlyphTable glyphs;
   for (int code = 0; code < 256; ++code) glyphs[code] = GlyphUtf8(static_cast<std::uint8_t>(code));
   return glyphs;
 }
@@ -121,7 +121,7 @@ void ExpectShows(const ModelConsole& console, const Screen& screen) {
 // Pictures as a game makes them: a first one, then a run of small changes with the cursor
 // shown somewhere (as in the name entry), and one change of almost everything.
 TEST(ConsoleOutputTest, RenderedPicturesArriveCellForCell) {
-  Renderer renderer(Utf8Glyphs(), AnsiCapabilities(true));
+  VtRenderer renderer(Utf8Glyphs(), AnsiCapabilities(true));
   ConsoleOutputSplitter splitter;
   ModelConsole console;
   std::mt19937 random(15);

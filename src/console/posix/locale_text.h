@@ -3,7 +3,7 @@
 // left as it was.
 #pragma once
 
-#include "console/key_decoder.h"
+#include "console/keys/key_decoder.h"
 
 namespace tumkins {
 

@@ -12,7 +12,7 @@
 #include <ctime>
 #include <string>
 
-#include "console/glyphs.h"
+#include "console/screen/glyphs.h"
 #include "console/posix/locale_text.h"
 #include "console/posix/terminfo_capabilities.h"
 #include "console/run_time_error.h"
@@ -24,9 +24,9 @@ namespace {
 // rather than the start of a sequence whose remaining bytes are still on their way.
 constexpr double kEscapeQuietTime = 0.05;
 
-Renderer::GlyphTable MakeGlyphs() {
+VtRenderer::GlyphTable MakeGlyphs() {
   const bool utf8 = LocaleIsUtf8();
-  Renderer::GlyphTable glyphs;
+  VtRenderer::GlyphTable glyphs;
   for (int code = 0; code < 256; ++code) {
     const auto byte = static_cast<std::uint8_t>(code);
     glyphs[code] = utf8 ? std::string(GlyphUtf8(byte)) : std::string(1, GlyphAscii(byte));

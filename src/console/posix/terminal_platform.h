@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/keys/key_decoder.h"
 #include "console/platform.h"
-#include "console/renderer.h"
+#include "console/vt/vt_renderer.h"
 #include "console/posix/terminal_mode.h"
-#include "console/tone_output.h"
+#include "console/sound/tone_output.h"
 
 namespace tumkins {
 
@@ -51,7 +51,7 @@ class TerminalPlatform : public Platform {
   void DecodeInput(std::vector<KeyText>& keys);
 
   TerminalMode mode_;
-  Renderer renderer_;
+  VtRenderer renderer_;
   KeyDecoder decoder_;
   std::string input_;  // one read's bytes, decoded a keyboard's worth at a time
   std::size_t decoded_ = 0;  // how many of them the decoder has had

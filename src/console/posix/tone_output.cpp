@@ -1,4 +1,4 @@
-#include "console/tone_output.h"
+#include "console/sound/tone_output.h"
 
 #include <cstdlib>
 

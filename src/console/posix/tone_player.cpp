@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "console/posix/alsa_device.h"
-#include "console/tone_stream.h"
+#include "console/sound/tone_stream.h"
 
 namespace tumkins {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "console/browser_keys.h"
-#include "console/glyphs.h"
+#include "console/keys/browser_keys.h"
+#include "console/screen/glyphs.h"
 
 // The page's side of the platform (page.js, in the same module) does the DOM and the
 // audio work; these are its entry points.

@@ -1,7 +1,7 @@
 #include "console/windows/console_keys.h"
 
-#include "console/glyphs.h"
-#include "console/pc_keys.h"
+#include "console/screen/glyphs.h"
+#include "console/keys/pc_keys.h"
 
 namespace tumkins {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
-#include "console/glyphs.h"
+#include "console/screen/glyphs.h"
 #include "console/run_time_error.h"
-#include "console/terminal_capabilities.h"
+#include "console/vt/terminal_capabilities.h"
 #include "console/windows/console_keys.h"
 #include "console/windows/timing.h"
 
@@ -17,8 +17,8 @@ namespace {
 constexpr double kTooSmallRecheck = 0.25;
 
 // Code page 437 as UTF-8: the console shows it in code page 65001.
-Renderer::GlyphTable Utf8Glyphs() {
-  Renderer::GlyphTable glyphs;
+VtRenderer::GlyphTable Utf8Glyphs() {
+  VtRenderer::GlyphTable glyphs;
   for (int code = 0; code < 256; ++code) glyphs[code] = GlyphUtf8(static_cast<std::uint8_t>(code));
   return glyphs;
 }

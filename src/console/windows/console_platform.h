@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "console/renderer.h"
-#include "console/tone_output.h"
+#include "console/vt/vt_renderer.h"
+#include "console/sound/tone_output.h"
 #include "console/windows/console_mode.h"
 #include "console/windows/console_output.h"
 
@@ -53,7 +53,7 @@ class ConsolePlatform : public Platform {
   void Sleep(double deadline);
 
   ConsoleMode mode_;
-  Renderer renderer_;
+  VtRenderer renderer_;
   ConsoleOutputSplitter splitter_;
   std::unique_ptr<ToneOutput> tones_;
   HANDLE timer_;

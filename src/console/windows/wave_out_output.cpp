@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/tone_stream.h"
+#include "console/sound/tone_stream.h"
 #include "console/windows/timing.h"
 
 namespace tumkins {

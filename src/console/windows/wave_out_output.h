@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "console/tone_output.h"
+#include "console/sound/tone_output.h"
 
 namespace tumkins {
 

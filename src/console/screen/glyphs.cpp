@@ -1,5 +1,5 @@
 // The code page 437 graphic set and its reverse.
-#include "console/glyphs.h"
+#include "console/screen/glyphs.h"
 
 #include <algorithm>
 #include <array>

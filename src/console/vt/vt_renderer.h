@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "console/screen.h"
-#include "console/terminal_capabilities.h"
+#include "console/screen/screen.h"
+#include "console/vt/terminal_capabilities.h"
 
 namespace tumkins {
 
@@ -43,13 +43,13 @@ std::string TooSmallNotice(TerminalSize size);
 // sends as a cell can be a control code (C0, DEL or C1) or break the UTF-8 stream.
 std::string PrintableGlyph(std::string_view text);
 
-class Renderer {
+class VtRenderer {
  public:
   using GlyphTable = std::array<std::string, 256>;
 
   // `glyphs`: what each code page 437 byte is sent as (each is checked with
   // PrintableGlyph); `capabilities`: the terminal's modes and how it erases.
-  Renderer(const GlyphTable& glyphs, TerminalCapabilities capabilities);
+  VtRenderer(const GlyphTable& glyphs, TerminalCapabilities capabilities);
 
   // The bytes that make the terminal show `screen`.
   std::string Render(const Screen& screen, TerminalSize size);

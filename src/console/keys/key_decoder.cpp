@@ -1,5 +1,5 @@
 // The key decoder: tables of what terminals send, and the state machine that reads them.
-#include "console/key_decoder.h"
+#include "console/keys/key_decoder.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/glyphs.h"
-#include "console/pc_keys.h"
+#include "console/screen/glyphs.h"
+#include "console/keys/pc_keys.h"
 
 namespace tumkins {
 namespace {

@@ -1,8 +1,8 @@
-#include "console/tone_track.h"
+#include "console/sound/tone_track.h"
 
 #include <algorithm>
 
-#include "console/square_wave.h"
+#include "console/sound/square_wave.h"
 
 namespace tumkins {
 

@@ -1,9 +1,9 @@
-#include "console/browser_keys.h"
+#include "console/keys/browser_keys.h"
 
 #include <string_view>
 
-#include "console/glyphs.h"
-#include "console/pc_keys.h"
+#include "console/screen/glyphs.h"
+#include "console/keys/pc_keys.h"
 
 namespace tumkins {
 namespace {

@@ -1,9 +1,9 @@
-#include "console/tone_stream.h"
+#include "console/sound/tone_stream.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "console/square_wave.h"
+#include "console/sound/square_wave.h"
 
 namespace tumkins {
 namespace {

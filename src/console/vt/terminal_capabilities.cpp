@@ -1,4 +1,4 @@
-#include "console/terminal_capabilities.h"
+#include "console/vt/terminal_capabilities.h"
 
 namespace tumkins {
 

@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "console/tone_track.h"
+#include "console/sound/tone_track.h"
 
 namespace tumkins {
 

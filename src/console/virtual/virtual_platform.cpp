@@ -1,4 +1,4 @@
-#include "console/virtual_platform.h"
+#include "console/virtual/virtual_platform.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "console/renderer.h"
+#include "console/vt/vt_renderer.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -83,7 +83,7 @@ std::string PrintableGlyph(std::string_view text) {
   return std::string(text);
 }
 
-Renderer::Renderer(const GlyphTable& glyphs, TerminalCapabilities capabilities)
+VtRenderer::VtRenderer(const GlyphTable& glyphs, TerminalCapabilities capabilities)
     : capabilities_(std::move(capabilities)),
       shapes_(!capabilities_.insert_shape.empty() && !capabilities_.start_shape.empty()) {
   if (capabilities_.cursor_colour_on.empty() || capabilities_.cursor_colour_off.empty()) {
@@ -102,7 +102,7 @@ Renderer::Renderer(const GlyphTable& glyphs, TerminalCapabilities capabilities)
   }
 }
 
-void Renderer::Invalidate() {
+void VtRenderer::Invalidate() {
   picture_ = false;
   notice_ = false;
   modes_ = false;
@@ -111,13 +111,13 @@ void Renderer::Invalidate() {
   if (shape_changed_) insert_shape_ = -1;
 }
 
-std::string Renderer::GameModes() {
+std::string VtRenderer::GameModes() {
   if (modes_) return {};
   modes_ = true;
   return capabilities_.keypad_on + capabilities_.cursor_colour_on;
 }
 
-Renderer::Cells Renderer::ClearedCells() const {
+VtRenderer::Cells VtRenderer::ClearedCells() const {
   Cells cells;
   const auto blank = Screen::BlankCells();
   for (int r = 0; r < kScreenRows; ++r) {
@@ -128,7 +128,7 @@ Renderer::Cells Renderer::ClearedCells() const {
   return cells;
 }
 
-void Renderer::MoveTo(Position to, Position from, const Screen& screen, std::string& out) const {
+void VtRenderer::MoveTo(Position to, Position from, const Screen& screen, std::string& out) const {
   if (from.row != 0 && to.row == from.row && to.column == from.column) return;
   std::string best;
   AppendCursorPosition(to.row, to.column, best);
@@ -174,7 +174,7 @@ void Renderer::MoveTo(Position to, Position from, const Screen& screen, std::str
   out += best;
 }
 
-void Renderer::WriteSpan(const Screen& screen, const Span& span, Position& at,
+void VtRenderer::WriteSpan(const Screen& screen, const Span& span, Position& at,
                          std::string& out) const {
   MoveTo({span.row, span.first}, at, screen, out);
   for (int c = span.first; c <= span.last; ++c) out += glyphs_[screen.At(span.row, c)];
@@ -182,7 +182,7 @@ void Renderer::WriteSpan(const Screen& screen, const Span& span, Position& at,
   at = span.last == kScreenColumns ? Position{} : Position{span.row, span.last + 1};
 }
 
-std::size_t Renderer::PlanSpans(const Screen& screen, Position at, Position cursor,
+std::size_t VtRenderer::PlanSpans(const Screen& screen, Position at, Position cursor,
                                std::optional<Position> saved_before, std::vector<Span>& spans) const {
   // The cost of a move depends only on where it starts and ends, so each is measured
   // once: place i < n is the end of span i, place n the start, place n + 1 the place
@@ -243,7 +243,7 @@ std::size_t Renderer::PlanSpans(const Screen& screen, Position at, Position curs
   return best_save;
 }
 
-void Renderer::WriteChanges(const Screen& screen, int visible_rows, Position cursor,
+void VtRenderer::WriteChanges(const Screen& screen, int visible_rows, Position cursor,
                             Cells& shown, Position& at, std::optional<Position>& saved,
                             std::string& out) const {
   std::vector<Span> spans;
@@ -285,7 +285,7 @@ void Renderer::WriteChanges(const Screen& screen, int visible_rows, Position cur
   at = cursor;
 }
 
-std::string Renderer::RenderNotice(TerminalSize size) {
+std::string VtRenderer::RenderNotice(TerminalSize size) {
   if (notice_) return {};
   std::string out = GameModes();
   if (cursor_visible_ != 0) out += kHideCursor;
@@ -311,7 +311,7 @@ std::string Renderer::RenderNotice(TerminalSize size) {
   return out;
 }
 
-std::string Renderer::Render(const Screen& screen, TerminalSize size) {
+std::string VtRenderer::Render(const Screen& screen, TerminalSize size) {
   if (!(size == size_)) {
     Invalidate();
     size_ = size;
@@ -380,7 +380,7 @@ std::string Renderer::Render(const Screen& screen, TerminalSize size) {
   return out;
 }
 
-std::string Renderer::RestoreModes() const {
+std::string VtRenderer::RestoreModes() const {
   std::string out = "\x1b[0m\x1b[?7h";
   if (shapes_ && shape_changed_) out += capabilities_.start_shape;
   out += capabilities_.keypad_off;
@@ -389,7 +389,7 @@ std::string Renderer::RestoreModes() const {
   return out;
 }
 
-std::string Renderer::Finish() const {
+std::string VtRenderer::Finish() const {
   if (!sent_anything_) return {};
   return RestoreModes();
 }
