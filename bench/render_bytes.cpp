@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "console/screen/glyphs.h"
 #include "console/vt/vt_renderer.h"
 #include "console/run_time_error.h"

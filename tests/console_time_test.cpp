@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "test_support.h"
 
 namespace tumkins {

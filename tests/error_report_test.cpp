@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "console/run_time_error.h"
 #include "flow/error_report.h"
 #include "test_support.h"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "flow/program.h"
 #include "flow_test_support.h"
 #include "garden/game_state.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "flow/level.h"
 #include "flow/title.h"
 #include "flow_test_support.h"

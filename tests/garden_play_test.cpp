@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "garden/game_state.h"
 #include "garden/play.h"
 #include "garden/set_up.h"

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "garden/game_state.h"
 #include "garden/steering.h"
 #include "garden_test_support.h"

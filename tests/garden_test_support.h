@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "console/virtual/virtual_platform.h"
 #include "garden/game_state.h"
 

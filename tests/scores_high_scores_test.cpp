@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "flow/error_report.h"
 #include "garden/game_state.h"
 #include "scores/high_scores.h"

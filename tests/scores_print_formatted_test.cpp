@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "scores/print_formatted.h"
 #include "scores_test_support.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "console/run_time_error.h"
 #include "scores/read_line.h"
 #include "scores_test_support.h"

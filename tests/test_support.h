@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "console/virtual/virtual_platform.h"
 
 namespace tumkins::testing {

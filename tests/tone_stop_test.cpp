@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "console/run_time_error.h"
 #include "flow/error_report.h"
 #include "flow/program.h"

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "console/console.h"
+#include "console/console_state.h"
 
 namespace tumkins {
 namespace {

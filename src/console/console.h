@@ -1,11 +1,11 @@
 // The console services the game calls: screen, keyboard, clock, tones and random numbers.
 //
-// They are plain procedures over one module-level aggregate, `console`. A run attaches
-// a platform first; a test starts afresh by attaching a new virtual platform.
+// They are plain procedures over one module-level aggregate, private to them
+// (console_state.h). A run attaches a platform first; a test starts afresh by attaching a
+// new virtual platform.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,22 +15,6 @@
 
 namespace tumkins {
 
-struct ConsoleState {
-  Platform* platform = nullptr;
-  Screen screen;
-  std::deque<KeyText> keys;  // typed, not yet read by the game: at most kTypeAhead
-
-  // The clock follows the platform's monotonic time from one reading of the time of day.
-  double day_at_anchor = 0;
-  double now_at_anchor = 0;
-
-  // The tone schedule: when the last tone started and queued so far stops sounding.
-  double tones_end = 0;
-
-  std::uint32_t random_state = 327680;  // 24 bits
-};
-
-extern ConsoleState console;
 
 // Makes `platform` the one beneath the services and resets every service to its state
 // at program start (blank buffer, hidden cursor, empty key queue, unseeded generator).
@@ -46,6 +30,13 @@ void PrintText(std::string_view text);
 void PrintLine(std::string_view text);
 void PrintNumber(std::int16_t value);
 int ReadCell(int row, int column);
+// Where the cursor stands: row 1..25, column 1..80, or 81 past the row's end after a
+// character written in column 80.
+int CursorRow();
+int CursorColumn();
+// The cursor past the end of `row`, where a character written in column 80 leaves it:
+// the next character first makes a line end.
+void MoveCursorPastRowEnd(int row);
 
 // The pieces PrintText is made of, for output that has no "too long for the row" rule.
 void WriteCharacter(std::uint8_t code);  // at the cursor, after a line end if past column 80
@@ -67,6 +58,8 @@ void DiscardKeys();  // the keyboard's waiting keys are dropped
 // keys that came, as many as the keyboard holds (kTypeAhead, Escape always). The one
 // blocking wait beneath every wait of the game.
 void CollectKeys(double deadline);
+// Sleeps `seconds`, queueing the keys that come meanwhile.
+void CollectKeysFor(double seconds);
 
 // Sleeps until a key is waiting or the clock's tick count reaches `ticks`: a timed loop
 // knows when its time is over and sleeps once until then, waking early only for a key.

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/console_state.h"
 
 namespace tumkins {
 
@@ -24,6 +25,11 @@ void CollectKeys(double deadline) {
   std::vector<KeyText> arrived;
   console.platform->WaitForKeys(deadline, arrived);
   for (auto& key : arrived) QueueKey(std::move(key));
+}
+
+void CollectKeysFor(double seconds) {
+  const double end = console.platform->Now() + seconds;
+  while (console.platform->Now() < end) CollectKeys(end);
 }
 
 namespace {

@@ -2,7 +2,9 @@
 //
 // The console services hold all of the game's console logic; a platform only keeps
 // time, waits, shows the cell buffer and sounds tones. The terminal platform does this
-// on a real terminal, the virtual platform in tests and benchmarks.
+// on a POSIX terminal (posix/), the web platform in a browser's page (web/), the console
+// platform on a Windows console (windows/) and the virtual platform in tests and
+// benchmarks (virtual/). Each draws what the screen diff says has changed.
 #pragma once
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/console_state.h"
 
 namespace tumkins {
 

@@ -40,6 +40,10 @@ struct RunTimeError {
 // Thrown by EndProgram: the regular end, exit status 0.
 struct ProgramEnd {};
 
+// The regular end: stops the tones, shows the cursor where it stands in its start-up
+// shape, leaves the screen as it is, and ends the program with exit status 0.
+[[noreturn]] void EndProgram();
+
 // Thrown when Control-C ends the name entry: "*Break*" has been written, and the program
 // ends as after a run-time error report, without the error's message line.
 struct ProgramBreak {};

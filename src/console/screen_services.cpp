@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "console/run_time_error.h"
 
 namespace tumkins {
@@ -74,6 +75,15 @@ int ReadCell(int row, int column) {
   CheckRange(row, 1, kScreenRows, "ReadCell row");
   CheckRange(column, 1, kScreenColumns, "ReadCell column");
   return screen().At(row, column);
+}
+
+int CursorRow() { return screen().cursor_row; }
+
+int CursorColumn() { return screen().cursor_column; }
+
+void MoveCursorPastRowEnd(int row) {
+  MoveCursor(row, kScreenColumns);
+  screen().cursor_column = kScreenColumns + 1;
 }
 
 void SetInsertCursor(bool insert) { screen().insert_shape = insert; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/console_state.h"
 #include "console/run_time_error.h"
 
 namespace tumkins {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "console/console.h"
-#include "flow/program.h"
+#include "console/run_time_error.h"
 
 namespace tumkins {
 namespace {
@@ -41,8 +41,7 @@ void FinishErrorReport() {
   LineEnd();
   Write("Hit any key to return to system");
   PresentScreen();
-  const double resume = console.platform->Now() + kReportPause;
-  while (console.platform->Now() < resume) CollectKeys(resume);
+  CollectKeysFor(kReportPause);
   DiscardKeys();
   WaitKey();
   LineEnd();

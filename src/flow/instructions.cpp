@@ -8,7 +8,7 @@
 #include "console/screen/frame_line.h"
 #include "flow/answer.h"
 #include "console/screen/box_glyphs.h"
-#include "flow/program.h"
+#include "console/run_time_error.h"
 
 namespace tumkins {
 namespace {

@@ -6,7 +6,7 @@
 #include "console/screen/frame_line.h"
 #include "flow/answer.h"
 #include "console/screen/box_glyphs.h"
-#include "flow/program.h"
+#include "console/run_time_error.h"
 #include "garden/game_state.h"
 
 namespace tumkins {

@@ -34,14 +34,6 @@ void RunProgram() {
   EndProgram();
 }
 
-void EndProgram() {
-  StopTones();
-  console.screen.cursor_visible = true;
-  console.screen.insert_shape = false;
-  PresentScreen();
-  throw ProgramEnd{};
-}
-
 int RunToEnd(Platform& platform) {
   // Program-start state: every number 0, every text empty.
   AttachPlatform(platform);

@@ -9,10 +9,6 @@ namespace tumkins {
 // another, shows the hall of fame and ends. Never returns: every way out is an exception.
 [[noreturn]] void RunProgram();
 
-// The regular end: stops the tones, shows the cursor where it stands in its start-up
-// shape, leaves the screen as it is, and ends the program with exit status 0.
-[[noreturn]] void EndProgram();
-
 // Runs the program on `platform` from program-start state to its end, writing the
 // run-time error report when an error ends it. Returns the exit status.
 int RunToEnd(Platform& platform);

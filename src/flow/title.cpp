@@ -7,7 +7,7 @@
 #include "flow/answer.h"
 #include "console/screen/box_glyphs.h"
 #include "flow/instructions.h"
-#include "flow/program.h"
+#include "console/run_time_error.h"
 
 namespace tumkins {
 namespace {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "flow/program.h"
+#include "console/run_time_error.h"
 #include "garden/game_state.h"
 #include "garden/speed.h"
 

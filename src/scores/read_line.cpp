@@ -188,7 +188,7 @@ namespace {
 // the rows up, and the place where the entry began with them.
 class Echo {
  public:
-  Echo() : row_(console.screen.cursor_row), column_(console.screen.cursor_column) {}
+  Echo() : row_(CursorRow()), column_(CursorColumn()) {}
 
   // Rewrites what changed from `before` to `after`: the tail from the first difference,
   // and blanks over what was removed.
@@ -225,8 +225,7 @@ class Echo {
   }
 
   void Write(std::uint8_t code) {
-    const Screen& s = console.screen;
-    if (s.cursor_column > kScreenColumns && s.cursor_row == kScreenRows - 1) --row_;  // scrolls
+    if (CursorColumn() > kScreenColumns && CursorRow() == kScreenRows - 1) --row_;  // scrolls
     WriteCharacter(code);
   }
 
@@ -243,8 +242,7 @@ class Echo {
     if (column <= kScreenColumns) {
       MoveCursor(row, column);
     } else {
-      MoveCursor(row, kScreenColumns);
-      console.screen.cursor_column = kScreenColumns + 1;
+      MoveCursorPastRowEnd(row);
     }
   }
 
