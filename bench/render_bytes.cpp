@@ -24,15 +24,6 @@ using namespace tumkins;
 
 namespace {
 
-VtRenderer::GlyphTable Glyphs(bool utf8) {
-  VtRenderer::GlyphTable glyphs;
-  for (int code = 0; code < 256; ++code) {
-    const auto byte = static_cast<std::uint8_t>(code);
-    glyphs[code] = utf8 ? std::string(GlyphUtf8(byte)) : std::string(1, GlyphAscii(byte));
-  }
-  return glyphs;
-}
-
 // k cells, no two side by side on a row, so that each needs a move of its own.
 std::set<std::pair<int, int>> IsolatedCells(int k, std::mt19937& random) {
   std::set<std::pair<int, int>> cells;
@@ -46,7 +37,7 @@ std::set<std::pair<int, int>> IsolatedCells(int k, std::mt19937& random) {
 }
 
 void Measure(bool utf8, std::uint8_t glyph, const char* what) {
-  VtRenderer renderer(Glyphs(utf8), AnsiCapabilities(true));
+  VtRenderer renderer(MakeGlyphTable(utf8), AnsiCapabilities(true));
   Screen screen;
   renderer.Render(screen, {});
   std::mt19937 random(7);
@@ -68,7 +59,7 @@ void Measure(bool utf8, std::uint8_t glyph, const char* what) {
 // One step of the snake along a row: the head moves on, the old head becomes body, the
 // tail goes.
 void MeasureSteps(bool utf8) {
-  VtRenderer renderer(Glyphs(utf8), AnsiCapabilities(true));
+  VtRenderer renderer(MakeGlyphTable(utf8), AnsiCapabilities(true));
   Screen screen;
   int head = 30;
   const int length = 25;
@@ -96,7 +87,7 @@ void MeasureSteps(bool utf8) {
 class SteeringPlayer : public VirtualPlatform {
  public:
   SteeringPlayer(bool utf8, const TerminalCapabilities& capabilities)
-      : renderer_(Glyphs(utf8), capabilities) {}
+      : renderer_(MakeGlyphTable(utf8), capabilities) {}
 
   struct Step {
     std::size_t bytes;
@@ -251,7 +242,7 @@ void MeasureSteeredGames(bool utf8, const TerminalCapabilities& capabilities, co
 }
 
 void MeasureRedraws(bool utf8) {
-  VtRenderer renderer(Glyphs(utf8), AnsiCapabilities(true));
+  VtRenderer renderer(MakeGlyphTable(utf8), AnsiCapabilities(true));
   Screen screen;
   std::mt19937 random(3);
   // A garden-like picture: walls all round, stakes on a grid.

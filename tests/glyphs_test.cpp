@@ -97,5 +97,19 @@ TEST(Glyphs, TypedCharactersAsCodePageBytes) {
     EXPECT_EQ(Cp437FromUnicode(c.character), c.code) << static_cast<unsigned>(c.character);
 }
 
+TEST(PrintableGlyphTest, LetsOnlyOnePrintableCharacterThrough) {
+  const struct {
+    std::string_view glyph, sent;
+  } cases[] = {
+      {"A", "A"},           {" ", " "},          {"\u263A", "\u263A"},       {"\u2550", "\u2550"},
+      {"\U0001F40D", "\U0001F40D"},              {"\x1b", "?"},              {"\x7f", "?"},
+      {"\x07", "?"},        {"\xc2\x9b", "?"},   /* U+009B, a C1 CSI */      {"\xc2\x85", "?"},
+      {"\xc0\x9b", "?"},    /* overlong ESC */   {"\xed\xa0\x80", "?"},      /* surrogate */
+      {"\xe2\x95", "?"},    /* cut off */        {"ab", "?"},                {"", "?"},
+      {"\xff", "?"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PrintableGlyph(c.glyph), c.sent) << ::testing::PrintToString(c.glyph);
+}
+
 }  // namespace
 }  // namespace tumkins

@@ -16,13 +16,10 @@ namespace {
 constexpr std::string_view kStart = "\x1b[?25l\x1b[0;37;40m\x1b[?7l\x1b[H\x1b[2J";
 constexpr std::string_view kHandBack = "\x1b[0m\x1b[?7h\x1b[?25h";
 
-// ASCII as itself and every other code as '#'; 1 as a smiley, 27 as a raw ESC (which the
-// renderer must never send).
-VtRenderer::GlyphTable TestGlyphs() {
-  VtRenderer::GlyphTable glyphs;
-  for (int code = 0; code < 256; ++code) {
-    glyphs[code] = code >= 32 && code < 127 ? std::string(1, static_cast<char>(code)) : "#";
-  }
+// The ASCII stand-ins, but 1 as a smiley (a glyph of several bytes) and 27 as a raw ESC
+// (which the renderer must never send).
+GlyphTable TestGlyphs() {
+  GlyphTable glyphs = MakeGlyphTable(false);
   glyphs[1] = "\u263A";
   glyphs[27] = "\x1b";
   return glyphs;
@@ -37,20 +34,6 @@ class RendererTest : public ::testing::Test {
   Screen screen_;
   VtRenderer renderer_{TestGlyphs(), AnsiCapabilities(true)};
 };
-
-TEST(PrintableGlyphTest, LetsOnlyOnePrintableCharacterThrough) {
-  const struct {
-    std::string_view glyph, sent;
-  } cases[] = {
-      {"A", "A"},           {" ", " "},          {"\u263A", "\u263A"},       {"\u2550", "\u2550"},
-      {"\U0001F40D", "\U0001F40D"},              {"\x1b", "?"},              {"\x7f", "?"},
-      {"\x07", "?"},        {"\xc2\x9b", "?"},   /* U+009B, a C1 CSI */      {"\xc2\x85", "?"},
-      {"\xc0\x9b", "?"},    /* overlong ESC */   {"\xed\xa0\x80", "?"},      /* surrogate */
-      {"\xe2\x95", "?"},    /* cut off */        {"ab", "?"},                {"", "?"},
-      {"\xff", "?"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(PrintableGlyph(c.glyph), c.sent) << ::testing::PrintToString(c.glyph);
-}
 
 TEST_F(RendererTest, NothingChangedSendsNothing) { EXPECT_EQ(Render(), ""); }
 

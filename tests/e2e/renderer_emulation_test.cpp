@@ -12,12 +12,6 @@
 namespace tumkins::e2e {
 namespace {
 
-VtRenderer::GlyphTable Utf8Glyphs() {
-  VtRenderer::GlyphTable glyphs;
-  for (int code = 0; code < 256; ++code) glyphs[code] = std::string(GlyphUtf8(static_cast<std::uint8_t>(code)));
-  return glyphs;
-}
-
 std::string Mismatch(const Emulator& terminal, const Screen& screen, TerminalSize size) {
   for (int row = 1; row <= size.rows; ++row) {
     for (int column = 1; column <= size.columns; ++column) {
@@ -97,7 +91,7 @@ TEST(RendererEmulationTest, TheTerminalAlwaysShowsTheBuffer) {
         capabilities.cursor_save = "\x1b" "7";
         capabilities.cursor_restore = "\x1b" "8";
       }
-      VtRenderer renderer(Utf8Glyphs(), capabilities);
+      VtRenderer renderer(MakeGlyphTable(true), capabilities);
       auto send = [&](std::string bytes) {
         terminal.Write(background_erase ? bytes : WithoutBackgroundErase(std::move(bytes)));
       };

@@ -98,12 +98,6 @@ struct ModelConsole {
   }
 };
 
-VtRenderer::GlyphTable Utf8Glyphs() {
-  VtRenderer::GlyphTable glyphs;
-  for (int code = 0; code < 256; ++code) glyphs[code] = GlyphUtf8(static_cast<std::uint8_t>(code));
-  return glyphs;
-}
-
 void ExpectShows(const ModelConsole& console, const Screen& screen) {
   for (int r = 1; r <= 25; ++r) {
     for (int c = 1; c <= 80; ++c) {
@@ -121,7 +115,7 @@ void ExpectShows(const ModelConsole& console, const Screen& screen) {
 // Pictures as a game makes them: a first one, then a run of small changes with the cursor
 // shown somewhere (as in the name entry), and one change of almost everything.
 TEST(ConsoleOutputTest, RenderedPicturesArriveCellForCell) {
-  VtRenderer renderer(Utf8Glyphs(), AnsiCapabilities(true));
+  VtRenderer renderer(MakeGlyphTable(true), AnsiCapabilities(true));
   ConsoleOutputSplitter splitter;
   ModelConsole console;
   std::mt19937 random(15);

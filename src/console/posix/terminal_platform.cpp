@@ -24,16 +24,6 @@ namespace {
 // rather than the start of a sequence whose remaining bytes are still on their way.
 constexpr double kEscapeQuietTime = 0.05;
 
-VtRenderer::GlyphTable MakeGlyphs() {
-  const bool utf8 = LocaleIsUtf8();
-  VtRenderer::GlyphTable glyphs;
-  for (int code = 0; code < 256; ++code) {
-    const auto byte = static_cast<std::uint8_t>(code);
-    glyphs[code] = utf8 ? std::string(GlyphUtf8(byte)) : std::string(1, GlyphAscii(byte));
-  }
-  return glyphs;
-}
-
 // From the terminal's terminfo entry; without one, plain ANSI. The Linux console has no
 // DECSCUSR (it would show the sequence's tail as text).
 TerminalCapabilities ReadCapabilities() {
@@ -73,7 +63,7 @@ double Seconds(const timespec& time) {
 }  // namespace
 
 TerminalPlatform::TerminalPlatform()
-    : renderer_(MakeGlyphs(), ReadCapabilities()),
+    : renderer_(MakeGlyphTable(LocaleIsUtf8()), ReadCapabilities()),
       decoder_(LocaleTextEncoding()),
       tones_(OpenToneOutput()),
       size_(QuerySize()) {}

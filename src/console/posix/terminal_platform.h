@@ -10,6 +10,7 @@
 
 #include "console/keys/key_decoder.h"
 #include "console/platform.h"
+#include "console/screen/window_size.h"
 #include "console/vt/vt_renderer.h"
 #include "console/posix/terminal_mode.h"
 #include "console/sound/tone_output.h"

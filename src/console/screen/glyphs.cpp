@@ -116,6 +116,15 @@ constexpr auto kReverse = [] {
   return table;
 }();
 
+// Length of the UTF-8 sequence a lead byte opens, 0 for a byte that opens none.
+int SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 0;
+}
+
 }  // namespace
 
 char32_t GlyphCodePoint(std::uint8_t code) { return kGlyphs[code]; }
@@ -130,6 +139,34 @@ char GlyphAscii(std::uint8_t code) {
   if (code < 127) return static_cast<char>(code);
   if (code == 127) return kHouseAscii;
   return kHighAscii[code - 128];
+}
+
+GlyphTable MakeGlyphTable(bool utf8) {
+  GlyphTable glyphs;
+  for (int code = 0; code < 256; ++code) {
+    const auto byte = static_cast<std::uint8_t>(code);
+    glyphs[code] = utf8 ? std::string(GlyphUtf8(byte)) : std::string(1, GlyphAscii(byte));
+  }
+  return glyphs;
+}
+
+std::string PrintableGlyph(std::string_view text) {
+  const std::string fallback = "?";
+  if (text.empty()) return fallback;
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const int length = SequenceLength(lead);
+  if (length == 0 || static_cast<int>(text.size()) != length) return fallback;
+  char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return fallback;
+    point = point << 6 | (next & 0x3F);
+  }
+  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (point < smallest[length] || point > 0x10FFFF) return fallback;  // overlong or too big
+  if (point >= 0xD800 && point <= 0xDFFF) return fallback;            // a surrogate
+  if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) return fallback;  // C0, DEL, C1
+  return std::string(text);
 }
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t character) {

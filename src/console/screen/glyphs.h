@@ -2,8 +2,10 @@
 // which byte a typed Unicode character stands for.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tumkins {
@@ -21,6 +23,16 @@ std::string_view GlyphUtf8(std::uint8_t code);
 // itself, accented letters as their base letter, box lines as '=', '-', '|' and '+',
 // blocks as '#', the snake's head '@', the egg 'o', the stake '+'.
 char GlyphAscii(std::uint8_t code);
+
+// What each code page 437 byte is sent as, for a platform that writes text.
+using GlyphTable = std::array<std::string, 256>;
+
+// Every code's GlyphUtf8, or its GlyphAscii where the output cannot show UTF-8.
+GlyphTable MakeGlyphTable(bool utf8);
+
+// `text` if it is one printable character in UTF-8, else "?": nothing sent as a cell can
+// be a control code (C0, DEL or C1) or break the UTF-8 stream.
+std::string PrintableGlyph(std::string_view text);
 
 // The code page 437 byte whose glyph is `character`: ASCII as itself, U+0000..U+001F as
 // the control codes they are, the other glyphs (and the no-break space, 255, and a few

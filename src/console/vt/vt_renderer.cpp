@@ -47,41 +47,7 @@ void Consider(std::string candidate, std::string& best) {
   if (candidate.size() < best.size()) best = std::move(candidate);
 }
 
-// Length of the UTF-8 sequence a lead byte opens, 0 for a byte that opens none.
-int SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
-
-std::string TooSmallNotice(TerminalSize size) {
-  return "tumkins needs a terminal of at least " + std::to_string(kMinimumColumns) + " x " +
-         std::to_string(kMinimumRows) + "; this one is " + std::to_string(size.columns) +
-         " x " + std::to_string(size.rows) + ".\nControl-C quits.";
-}
-
-std::string PrintableGlyph(std::string_view text) {
-  const std::string fallback = "?";
-  if (text.empty()) return fallback;
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const int length = SequenceLength(lead);
-  if (length == 0 || static_cast<int>(text.size()) != length) return fallback;
-  char32_t point = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    const auto next = static_cast<unsigned char>(text[i]);
-    if ((next & 0xC0) != 0x80) return fallback;
-    point = point << 6 | (next & 0x3F);
-  }
-  const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (point < smallest[length] || point > 0x10FFFF) return fallback;  // overlong or too big
-  if (point >= 0xD800 && point <= 0xDFFF) return fallback;            // a surrogate
-  if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) return fallback;  // C0, DEL, C1
-  return std::string(text);
-}
 
 VtRenderer::VtRenderer(const GlyphTable& glyphs, TerminalCapabilities capabilities)
     : capabilities_(std::move(capabilities)),

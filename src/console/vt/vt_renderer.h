@@ -15,38 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "console/screen/glyphs.h"
 #include "console/screen/screen.h"
+#include "console/screen/window_size.h"
 #include "console/vt/terminal_capabilities.h"
 
 namespace tumkins {
 
-struct TerminalSize {
-  int rows = 25;
-  int columns = 80;
-  bool operator==(const TerminalSize&) const = default;
-};
-
-// The smallest terminal that shows the game: the game never writes on row 25.
-inline constexpr int kMinimumRows = 24;
-inline constexpr int kMinimumColumns = 80;
-
-// Whether the terminal is too small for the game: the notice then shows in its place,
-// and the game's waits hold until it is large enough again.
-inline bool TooSmall(TerminalSize size) {
-  return size.rows < kMinimumRows || size.columns < kMinimumColumns;
-}
-
-// The notice shown in place of the game on a terminal too small for it, in lines.
-std::string TooSmallNotice(TerminalSize size);
-
-// `text` if it is one printable character in UTF-8, else "?": nothing the renderer
-// sends as a cell can be a control code (C0, DEL or C1) or break the UTF-8 stream.
-std::string PrintableGlyph(std::string_view text);
-
 class VtRenderer {
  public:
-  using GlyphTable = std::array<std::string, 256>;
-
   // `glyphs`: what each code page 437 byte is sent as (each is checked with
   // PrintableGlyph); `capabilities`: the terminal's modes and how it erases.
   VtRenderer(const GlyphTable& glyphs, TerminalCapabilities capabilities);

@@ -16,19 +16,13 @@ namespace {
 // How often, in seconds, a window too small for the game is measured again.
 constexpr double kTooSmallRecheck = 0.25;
 
-// Code page 437 as UTF-8: the console shows it in code page 65001.
-VtRenderer::GlyphTable Utf8Glyphs() {
-  VtRenderer::GlyphTable glyphs;
-  for (int code = 0; code < 256; ++code) glyphs[code] = GlyphUtf8(static_cast<std::uint8_t>(code));
-  return glyphs;
-}
-
 }  // namespace
 
 ConsolePlatform::ConsolePlatform()
     // The capabilities that ConsoleOutputSplitter carries out with the console's own calls:
     // the two cursor shapes; no keypad mode, cursor colour or saved cursor place.
-    : renderer_(Utf8Glyphs(), AnsiCapabilities(true)), tones_(OpenToneOutput()), timer_(CreatePreciseTimer()) {
+    // Code page 437 as UTF-8: the console shows it in code page 65001.
+    : renderer_(MakeGlyphTable(true), AnsiCapabilities(true)), tones_(OpenToneOutput()), timer_(CreatePreciseTimer()) {
   if (!timer_) throw ConsoleUnavailable("no timer for the program's waits");
   TakeSize();
 }
