@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "pty_process.h"
 
@@ -404,17 +405,40 @@ TEST_F(TerminalTest, AStoppedJobEndsOnTheSignalsThatEndAJob) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EndingAndFatalSignals, SignalTest,
-                         ::testing::Values(SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGSEGV, SIGABRT),
-                         [](const auto& info) {
-                           switch (info.param) {
-                             case SIGTERM: return "TERM";
-                             case SIGHUP: return "HUP";
-                             case SIGQUIT: return "QUIT";
-                             case SIGINT: return "INT";
-                             case SIGSEGV: return "SEGV";
-                             default: return "ABRT";
+// Every signal whose default action ends the process: those sent to end a program, the
+// timers' and limits' ones, the faults, and the real-time ones.
+constexpr struct {
+  int number;
+  const char* name;
+} kEndingSignals[] = {
+    {SIGTERM, "TERM"},   {SIGHUP, "HUP"},   {SIGQUIT, "QUIT"}, {SIGINT, "INT"},
+    {SIGSEGV, "SEGV"},   {SIGABRT, "ABRT"}, {SIGUSR1, "USR1"}, {SIGUSR2, "USR2"},
+    {SIGALRM, "ALRM"},   {SIGXCPU, "XCPU"}, {SIGVTALRM, "VTALRM"}, {SIGPROF, "PROF"},
+    {SIGXFSZ, "XFSZ"},   {SIGSYS, "SYS"},   {SIGTRAP, "TRAP"}, {SIGPIPE, "PIPE"},
+#ifdef SIGIO
+    {SIGIO, "IO"},
+#endif
+#ifdef SIGPWR
+    {SIGPWR, "PWR"},
+#endif
+};
+
+std::vector<int> EndingSignals() {
+  std::vector<int> numbers;
+  for (const auto& s : kEndingSignals) numbers.push_back(s.number);
+#ifdef SIGRTMIN
+  numbers.push_back(SIGRTMIN);
+  numbers.push_back(SIGRTMAX);
+#endif
+  return numbers;
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingAndFatalSignals, SignalTest, ::testing::ValuesIn(EndingSignals()),
+                         [](const auto& info) -> std::string {
+                           for (const auto& s : kEndingSignals) {
+                             if (s.number == info.param) return s.name;
                            }
+                           return "RT" + std::to_string(info.param);
                          });
 
 // Runs the binary with the given standard input and output and returns its exit status

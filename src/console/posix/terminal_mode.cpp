@@ -28,12 +28,48 @@ char restore_bytes[128];
 volatile sig_atomic_t restore_length = 0;
 bool exit_hook_registered = false;
 
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
+// Every signal whose default action ends the process, apart from the faults below: those
+// sent to end a program, the timers' and limits' ones and the others nobody here asks for.
+// A trap or a refused system call goes on past its instruction, so it is raised again too.
+constexpr int kEndingSignals[] = {
+    SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+    SIGXFSZ, SIGPIPE, SIGSYS,  SIGTRAP,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+// Faults happen again when the faulting instruction is retried; they run on a stack of
+// their own.
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kSignalCount = 12;
-constexpr int kAllSignals[kSignalCount] = {SIGTERM, SIGHUP,  SIGQUIT, SIGINT,   SIGSEGV, SIGBUS,
-                                           SIGFPE,  SIGILL,  SIGABRT, SIGWINCH, SIGCONT, SIGTSTP};
-struct sigaction previous_actions[kSignalCount];
+constexpr int kOtherSignals[] = {SIGWINCH, SIGCONT, SIGTSTP};
+// The actions the signals had before the terminal was taken, by signal number.
+struct sigaction previous_actions[NSIG];
+
+// Calls `each` with every ending signal: the real-time ones, whose default action ends the
+// process too, are only numbered when the program runs.
+template <typename Each>
+void ForEachEnding(Each each) {
+  for (int s : kEndingSignals) each(s);
+#ifdef SIGRTMIN
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) each(s);
+#endif
+}
+
+template <typename Each>
+void ForEachHandled(Each each) {
+  ForEachEnding(each);
+  for (int s : kFatalSignals) each(s);
+  for (int s : kOtherSignals) each(s);
+}
 
 // A stack of its own for the fatal signals, so that even a stack overflow is handed back.
 alignas(16) char signal_stack[64 * 1024];
@@ -91,9 +127,7 @@ void SetAction(int signal_number, void (*handler)(int), int flags) {
 // Puts back the action the signal had before the terminal was taken: the default one,
 // or a handler of the runtime's own (a sanitizer's report on a fault).
 void ResumePreviousAction(int signal_number) {
-  for (int i = 0; i < kSignalCount; ++i) {
-    if (kAllSignals[i] == signal_number) sigaction(signal_number, &previous_actions[i], nullptr);
-  }
+  sigaction(signal_number, &previous_actions[signal_number], nullptr);
 }
 
 // Hands the terminal back and ends the process as the signal would have.
@@ -152,12 +186,7 @@ void OnStop(int) {
 
 // Whether the signal was ignored by whoever started the program (nohup, a shell without
 // job control): such a signal stays ignored.
-bool WasIgnored(int signal_number) {
-  for (int i = 0; i < kSignalCount; ++i) {
-    if (kAllSignals[i] == signal_number) return previous_actions[i].sa_handler == SIG_IGN;
-  }
-  return false;
-}
+bool WasIgnored(int signal_number) { return previous_actions[signal_number].sa_handler == SIG_IGN; }
 
 void AtExit() {
   HandBack();
@@ -165,15 +194,15 @@ void AtExit() {
 }
 
 void InstallHandlers() {
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kAllSignals[i], nullptr, &previous_actions[i]);
+  ForEachHandled([](int s) { sigaction(s, nullptr, &previous_actions[s]); });
   stack_t stack;
   stack.ss_sp = signal_stack;
   stack.ss_size = sizeof signal_stack;
   stack.ss_flags = 0;
   sigaltstack(&stack, &previous_stack);
-  for (int s : kEndingSignals) {
+  ForEachEnding([](int s) {
     if (!WasIgnored(s)) SetAction(s, OnEndingSignal, 0);
-  }
+  });
   for (int s : kFatalSignals) {
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
@@ -188,7 +217,7 @@ void InstallHandlers() {
 }
 
 void RemoveHandlers() {
-  for (int i = 0; i < kSignalCount; ++i) sigaction(kAllSignals[i], &previous_actions[i], nullptr);
+  ForEachHandled([](int s) { sigaction(s, &previous_actions[s], nullptr); });
   sigaltstack(&previous_stack, nullptr);
 }
 
