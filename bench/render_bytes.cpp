@@ -1,6 +1,7 @@
-// Bytes the renderer sends per present when k isolated cells change, per step of a game
-// that an autopilot steers to the eggs (goal: at most 16 on an ordinary step), and for the
-// full redraws (the first picture, a ClearScreen with a picture on it).
+// Bytes the VT renderer sends per present, drawing the screen diff's changes as the terminal
+// platform does: when k isolated cells change, per step of a game that an autopilot steers
+// to the eggs (goal: at most 16 on an ordinary step), and for the full redraws (the first
+// picture, a ClearScreen with a picture on it).
 #include <array>
 #include <cstdlib>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "console/console.h"
 #include "console/console_state.h"
 #include "console/screen/glyphs.h"
+#include "console/screen/screen_diff.h"
 #include "console/vt/vt_renderer.h"
 #include "console/run_time_error.h"
 #include "console/virtual/virtual_platform.h"
@@ -38,8 +40,9 @@ std::set<std::pair<int, int>> IsolatedCells(int k, std::mt19937& random) {
 
 void Measure(bool utf8, std::uint8_t glyph, const char* what) {
   VtRenderer renderer(MakeGlyphTable(utf8), AnsiCapabilities(true));
+  ScreenDiff diff;
   Screen screen;
-  renderer.Render(screen, {});
+  renderer.Render(screen, diff.Next(screen), {});
   std::mt19937 random(7);
   std::printf("\n%s, changed cells show %s:\n", utf8 ? "UTF-8" : "ASCII", what);
   std::printf("%6s %14s %14s\n", "k", "bytes/present", "bytes/cell");
@@ -49,7 +52,7 @@ void Measure(bool utf8, std::uint8_t glyph, const char* what) {
     for (int i = 0; i < kPresents; ++i) {
       // Each chosen cell changes: a blank one gets the glyph, one with the glyph is blanked.
       for (auto [r, c] : IsolatedCells(k, random)) screen.At(r, c) = screen.At(r, c) == ' ' ? glyph : ' ';
-      total += renderer.Render(screen, {}).size();
+      total += renderer.Render(screen, diff.Next(screen), {}).size();
     }
     const double per_present = static_cast<double>(total) / kPresents;
     std::printf("%6d %14.1f %14.2f\n", k, per_present, per_present / k);
@@ -60,12 +63,13 @@ void Measure(bool utf8, std::uint8_t glyph, const char* what) {
 // tail goes.
 void MeasureSteps(bool utf8) {
   VtRenderer renderer(MakeGlyphTable(utf8), AnsiCapabilities(true));
+  ScreenDiff diff;
   Screen screen;
   int head = 30;
   const int length = 25;
   for (int c = head - length + 1; c <= head; ++c) screen.At(12, c) = 'O';
   screen.At(12, head) = 1;
-  renderer.Render(screen, {});
+  renderer.Render(screen, diff.Next(screen), {});
   std::size_t total = 0;
   int steps = 0;
   for (; head < 79; ++head, ++steps) {
@@ -74,7 +78,7 @@ void MeasureSteps(bool utf8) {
     screen.At(12, head - length + 1) = ' ';
     screen.cursor_row = 12;  // the game's cursor stands after the blanked tail
     screen.cursor_column = head - length + 2;
-    total += renderer.Render(screen, {}).size();
+    total += renderer.Render(screen, diff.Next(screen), {}).size();
   }
   std::printf("%s: %.1f bytes per snake step (3 cells)\n", utf8 ? "UTF-8" : "ASCII",
               static_cast<double>(total) / steps);
@@ -101,7 +105,9 @@ class SteeringPlayer : public VirtualPlatform {
   }
   void Present(const Screen& screen) override {
     VirtualPlatform::Present(screen);
-    bytes_ += renderer_.Render(screen, {}).size();
+    // As the terminal platform draws: nothing when the diff finds no change.
+    const ScreenChanges& changes = diff_.Next(screen);
+    if (!changes.None()) bytes_ += renderer_.Render(screen, changes, {}).size();
   }
 
   // The steps made, each with the bytes that showed it.
@@ -189,6 +195,7 @@ class SteeringPlayer : public VirtualPlatform {
   }
 
   static constexpr std::size_t kStepsPerGame = 500;
+  ScreenDiff diff_;
   VtRenderer renderer_;
   std::size_t bytes_ = 0;
   int head_ = 0;
@@ -243,6 +250,7 @@ void MeasureSteeredGames(bool utf8, const TerminalCapabilities& capabilities, co
 
 void MeasureRedraws(bool utf8) {
   VtRenderer renderer(MakeGlyphTable(utf8), AnsiCapabilities(true));
+  ScreenDiff diff;
   Screen screen;
   std::mt19937 random(3);
   // A garden-like picture: walls all round, stakes on a grid.
@@ -250,12 +258,12 @@ void MeasureRedraws(bool utf8) {
   for (int r = 2; r <= 22; ++r) screen.At(r, 1) = 219, screen.At(r, 80) = 219;
   for (int r = 4; r <= 20; r += 4)
     for (int c = 8; c <= 72; c += 8) screen.At(r, c) = 254;
-  const std::size_t first = renderer.Render(screen, {}).size();
+  const std::size_t first = renderer.Render(screen, diff.Next(screen), {}).size();
   screen.cells = Screen::BlankCells();
   for (int c = 25; c < 54; ++c) screen.At(9, c) = 'T';
-  const std::size_t clear = renderer.Render(screen, {}).size();
-  renderer.Invalidate();
-  const std::size_t resize = renderer.Render(screen, {}).size();
+  const std::size_t clear = renderer.Render(screen, diff.Next(screen), {}).size();
+  diff.Invalidate();
+  const std::size_t resize = renderer.Render(screen, diff.Next(screen), {}).size();
   std::printf("%s: first picture (garden) %zu bytes, ClearScreen + one line %zu bytes, "
               "redraw after a resize %zu bytes\n",
               utf8 ? "UTF-8" : "ASCII", first, clear, resize);

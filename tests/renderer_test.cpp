@@ -28,10 +28,12 @@ GlyphTable TestGlyphs() {
 class RendererTest : public ::testing::Test {
  protected:
   // Renders the blank screen once, so that each test sees only its own change.
-  void SetUp() override { ASSERT_EQ(renderer_.Render(screen_, {}), kStart); }
-  std::string Render(TerminalSize size = {}) { return renderer_.Render(screen_, size); }
+  void SetUp() override { ASSERT_EQ(Render(), kStart); }
+  // As the terminal platform draws: each picture's changes from the screen diff.
+  std::string Render(TerminalSize size = {}) { return renderer_.Render(screen_, diff_.Next(screen_), size); }
 
   Screen screen_;
+  ScreenDiff diff_;
   VtRenderer renderer_{TestGlyphs(), AnsiCapabilities(true)};
 };
 
@@ -64,12 +66,13 @@ TEST_F(RendererTest, ChangedCellsInTheOrderAndWithTheMovesThatCostLeast) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     VtRenderer renderer(TestGlyphs(), AnsiCapabilities(true));
+    ScreenDiff diff;
     Screen screen;
-    renderer.Render(screen, {});
+    renderer.Render(screen, diff.Next(screen), {});
     for (auto [row, column] : c.cells) screen.At(row, column) = 'X';
     screen.cursor_row = c.cursor.first;
     screen.cursor_column = c.cursor.second;
-    EXPECT_EQ(renderer.Render(screen, {}), c.sent);
+    EXPECT_EQ(renderer.Render(screen, diff.Next(screen), {}), c.sent);
   }
 }
 
@@ -90,17 +93,18 @@ TEST(RendererStepTest, BackToTheTailBySavingTheCursor) {
     capabilities.cursor_save = c.save;
     capabilities.cursor_restore = c.restore;
     VtRenderer renderer(TestGlyphs(), capabilities);
+    ScreenDiff diff;
     Screen screen;
     for (int column = 30; column <= 39; ++column) screen.At(12, column) = 'O';
     screen.At(5, 40) = 1;  // not a real snake, but its three cells as a step changes them
     screen.cursor_row = 12;
     screen.cursor_column = 30;
-    renderer.Render(screen, {});
+    renderer.Render(screen, diff.Next(screen), {});
     screen.At(12, 30) = ' ';
     screen.At(5, 40) = 'O';
     screen.At(5, 41) = 1;
     screen.cursor_column = 31;
-    EXPECT_EQ(renderer.Render(screen, {}), c.sent);
+    EXPECT_EQ(renderer.Render(screen, diff.Next(screen), {}), c.sent);
   }
 }
 
@@ -134,11 +138,11 @@ TEST_F(RendererTest, RowTwentyFiveOnlyWhereTheTerminalHasIt) {
   screen_.At(24, 80) = 'Y';
   screen_.cursor_row = 25;
   screen_.cursor_visible = true;
-  const std::string sent = renderer_.Render(screen_, {24, 80});
+  const std::string sent = Render({24, 80});
   EXPECT_EQ(sent.find('Z'), std::string::npos);
   EXPECT_NE(sent.find("\x1b[24;80HY"), std::string::npos);
   EXPECT_EQ(sent.substr(sent.size() - 11), "\x1b[24H\x1b[?25h") << "cursor on row 24";
-  const std::string taller = renderer_.Render(screen_, {25, 80});
+  const std::string taller = Render({25, 80});
   EXPECT_TRUE(taller.starts_with("\x1b[0;37;40m\x1b[?7l\x1b[H\x1b[2J")) << "redrawn";
   EXPECT_NE(taller.find("\x1b[25HZ"), std::string::npos);
 }
@@ -152,7 +156,8 @@ TEST_F(RendererTest, InsertShapeAndItsEnd) {
 
   VtRenderer no_shapes(TestGlyphs(), AnsiCapabilities(false));  // the Linux console
   screen_.insert_shape = true;
-  EXPECT_EQ(no_shapes.Render(screen_, {}), kStart);
+  ScreenDiff no_shapes_diff;
+  EXPECT_EQ(no_shapes.Render(screen_, no_shapes_diff.Next(screen_), {}), kStart);
   EXPECT_EQ(no_shapes.Finish(), kHandBack);
 }
 
@@ -178,26 +183,26 @@ TEST_F(RendererTest, ClearingIsUsedOnlyWhereItIsShorter) {
 
 TEST_F(RendererTest, TooSmallShowsTheNoticeThenRedraws) {
   screen_.At(9, 25) = 'T';
-  const std::string notice = renderer_.Render(screen_, {25, 79});
+  const std::string notice = Render({25, 79});
   EXPECT_NE(notice.find("\x1b[Htumkins needs a terminal of at least 80 x 24; this one is 79 x 25"),
             std::string::npos);
   EXPECT_EQ(notice.find('T', notice.find("this one")), std::string::npos);
-  EXPECT_EQ(renderer_.Render(screen_, {25, 79}), "") << "shown once";
+  EXPECT_EQ(Render({25, 79}), "") << "shown once";
 
-  const std::string narrow = renderer_.Render(screen_, {10, 30});
+  const std::string narrow = Render({10, 30});
   EXPECT_NE(narrow.find("\x1b[Htumkins needs a terminal of at\x1b[2H least 80 x 24; this one is 30\x1b[3H x 10."
                         "\x1b[4HControl-C quits.\x1b[5H"),
             std::string::npos);
   EXPECT_EQ(narrow.find('\n'), std::string::npos) << "a line of its own, by a cursor move";
 
-  EXPECT_EQ(renderer_.Render(screen_, {24, 80}),
+  EXPECT_EQ(Render({24, 80}),
             "\x1b[?25l\x1b[0;37;40m\x1b[?7l\x1b[H\x1b[2J\x1b[9;25HT\x1b[H");
 }
 
-TEST_F(RendererTest, InvalidateRedrawsEverything) {
+TEST_F(RendererTest, ARedrawRedrawsEverything) {
   screen_.At(12, 40) = 'X';
   Render();
-  renderer_.Invalidate();
+  diff_.Invalidate();  // as after a resize, or the terminal taken again
   EXPECT_EQ(Render(), std::string(kStart) + "\x1b[12;40HX\x1b[H");
 }
 
@@ -224,6 +229,7 @@ TEST(RendererTerminalTypesTest, ModesShapesAndBlanksAsTheTerminalDescribesThem) 
                                    [&](const testing::TerminalType& t) { return t.term == e.term; });
     ASSERT_NE(type, std::end(testing::kTerminalTypes));
     VtRenderer renderer(TestGlyphs(), type->capabilities);
+    ScreenDiff diff;
     Screen screen;
     screen.At(9, 25) = 'T';
     // Without background colour erase the clear leaves the terminal's own background:
@@ -236,9 +242,9 @@ TEST(RendererTerminalTypesTest, ModesShapesAndBlanksAsTheTerminalDescribesThem) 
         picture += row == 9 ? std::string(24, ' ') + "T" + std::string(55, ' ') : std::string(80, ' ');
       }
     }
-    EXPECT_EQ(renderer.Render(screen, {}), std::string(e.start) + std::string(kStart) + picture + "\x1b[H");
+    EXPECT_EQ(renderer.Render(screen, diff.Next(screen), {}), std::string(e.start) + std::string(kStart) + picture + "\x1b[H");
     screen.insert_shape = true;
-    EXPECT_EQ(renderer.Render(screen, {}), e.insert);
+    EXPECT_EQ(renderer.Render(screen, diff.Next(screen), {}), e.insert);
     EXPECT_EQ(renderer.Finish(), e.hand_back);
   }
 }

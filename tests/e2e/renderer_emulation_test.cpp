@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/screen/glyphs.h"
+#include "console/screen/screen_diff.h"
 #include "console/vt/vt_renderer.h"
 #include "emulator.h"
 
@@ -92,6 +93,7 @@ TEST(RendererEmulationTest, TheTerminalAlwaysShowsTheBuffer) {
         capabilities.cursor_restore = "\x1b" "8";
       }
       VtRenderer renderer(MakeGlyphTable(true), capabilities);
+      ScreenDiff diff;
       auto send = [&](std::string bytes) {
         terminal.Write(background_erase ? bytes : WithoutBackgroundErase(std::move(bytes)));
       };
@@ -100,16 +102,16 @@ TEST(RendererEmulationTest, TheTerminalAlwaysShowsTheBuffer) {
       for (int frame = 0; frame < 400; ++frame) {
         ChangeAtRandom(screen, random);
         if (frame % 97 == 96) {
-          renderer.Invalidate();  // as after a resize: everything again
+          diff.Invalidate();  // as after a resize: everything again
           terminal.Write("\x1b[5;5Hnoise");
         }
-        send(renderer.Render(screen, size));
+        send(renderer.Render(screen, diff.Next(screen), size));
         const std::string mismatch = Mismatch(terminal, screen, size);
         ASSERT_EQ(mismatch, "") << "frame " << frame;
       }
       // Handed back: the picture stays, the cursor is shown at its place in the start shape.
       screen.cursor_visible = true;
-      send(renderer.Render(screen, size));
+      send(renderer.Render(screen, diff.Next(screen), size));
       send(renderer.Finish());
       screen.insert_shape = false;
       EXPECT_EQ(Mismatch(terminal, screen, size), "");

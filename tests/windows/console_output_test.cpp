@@ -119,6 +119,7 @@ TEST(ConsoleOutputTest, RenderedPicturesArriveCellForCell) {
   ConsoleOutputSplitter splitter;
   ModelConsole console;
   std::mt19937 random(15);
+  ScreenDiff diff;
   Screen screen;
   for (int step = 0; step < 200; ++step) {
     const int changes = step == 100 ? 1500 : static_cast<int>(random() % 12);
@@ -129,7 +130,7 @@ TEST(ConsoleOutputTest, RenderedPicturesArriveCellForCell) {
     screen.cursor_visible = random() % 2;
     screen.cursor_row = 1 + static_cast<int>(random() % 24);
     screen.cursor_column = 1 + static_cast<int>(random() % 81);
-    console.Apply(splitter.Split(renderer.Render(screen, {25, 80})));
+    console.Apply(splitter.Split(renderer.Render(screen, diff.Next(screen), {25, 80})));
     ExpectShows(console, screen);
     if (HasFatalFailure()) return;
   }

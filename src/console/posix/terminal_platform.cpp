@@ -99,17 +99,17 @@ bool TerminalPlatform::TakeEvents() {
   const TerminalMode::Events events = mode_.TakeEvents();
   if (!events.resized && !events.continued) return false;
   size_ = QuerySize();
-  renderer_.Invalidate();
+  diff_.Invalidate();
   return true;
 }
 
 void TerminalPlatform::Present(const Screen& screen) {
+  TakeEvents();
   // Waits present often (on every wake while keys flood in): an unchanged picture costs
   // only the comparison.
-  if (!TakeEvents() && presented_ && screen == last_) return;
-  last_ = screen;
-  presented_ = true;
-  Send(renderer_.Render(screen, size_));
+  const ScreenChanges& changes = diff_.Next(screen);
+  if (changes.None()) return;
+  Send(renderer_.Render(screen, changes, size_));
 }
 
 void TerminalPlatform::ReadInput(std::vector<KeyText>& keys) {
@@ -169,7 +169,9 @@ void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) 
     if (ready < 0 && errno != EINTR) throw TerminalLost();
     if (ready > 0) {
       if (watched[1].revents & POLLIN) {
-        if (TakeEvents() && presented_) Send(renderer_.Render(last_, size_));
+        if (TakeEvents() && diff_.HasPicture()) {
+          Send(renderer_.Render(diff_.Last(), diff_.Next(diff_.Last()), size_));
+        }
       }
       if (watched[0].revents & POLLIN) {
         if (!full) {

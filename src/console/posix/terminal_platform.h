@@ -10,6 +10,7 @@
 
 #include "console/keys/key_decoder.h"
 #include "console/platform.h"
+#include "console/screen/screen_diff.h"
 #include "console/screen/window_size.h"
 #include "console/vt/vt_renderer.h"
 #include "console/posix/terminal_mode.h"
@@ -52,14 +53,13 @@ class TerminalPlatform : public Platform {
   void DecodeInput(std::vector<KeyText>& keys);
 
   TerminalMode mode_;
+  ScreenDiff diff_;
   VtRenderer renderer_;
   KeyDecoder decoder_;
   std::string input_;  // one read's bytes, decoded a keyboard's worth at a time
   std::size_t decoded_ = 0;  // how many of them the decoder has had
   std::unique_ptr<ToneOutput> tones_;
   TerminalSize size_;
-  Screen last_;  // the last picture presented, for redrawing after a resize
-  bool presented_ = false;
   double last_input_ = 0;  // when the last input bytes came, for the Escape quiet time
 };
 

@@ -24,6 +24,16 @@ constexpr std::size_t kTryClearAbove = 160;
 // step changes three cells); beyond, they are written from the top down.
 constexpr std::size_t kOrderedSpans = 6;
 
+// Every cell: what a redraw, or a clear, writes (but for the blanks the clear leaves).
+const std::vector<CellSpan>& EveryCell() {
+  static const std::vector<CellSpan> rows = [] {
+    std::vector<CellSpan> all;
+    for (int row = 1; row <= kScreenRows; ++row) all.push_back({row, 1, kScreenColumns});
+    return all;
+  }();
+  return rows;
+}
+
 void AppendNumber(int value, std::string& out) { out += std::to_string(value); }
 
 // CSI row;column H, leaving out the parameters that are 1.
@@ -209,12 +219,16 @@ std::size_t VtRenderer::PlanSpans(const Screen& screen, Position at, Position cu
   return best_save;
 }
 
-void VtRenderer::WriteChanges(const Screen& screen, int visible_rows, Position cursor,
-                            Cells& shown, Position& at, std::optional<Position>& saved,
-                            std::string& out) const {
+void VtRenderer::WriteChanges(const Screen& screen, const std::vector<CellSpan>& changed,
+                              int visible_rows, Position cursor, Cells& shown, Position& at,
+                              std::optional<Position>& saved, std::string& out) const {
+  // Top row first, left to right: the runs come out as a scan of the whole screen makes
+  // them, since every cell outside `changed` shows what it should.
   std::vector<Span> spans;
-  for (int r = 1; r <= visible_rows; ++r) {
-    for (int c = 1; c <= kScreenColumns; ++c) {
+  for (const CellSpan& run : changed) {
+    const int r = run.row;
+    if (r > visible_rows) break;
+    for (int c = run.first; c <= run.last; ++c) {
       if (Same(screen.At(r, c), shown[r - 1][c - 1])) continue;
       if (!spans.empty() && spans.back().row == r && spans.back().last == c - 1) {
         spans.back().last = c;
@@ -277,7 +291,8 @@ std::string VtRenderer::RenderNotice(TerminalSize size) {
   return out;
 }
 
-std::string VtRenderer::Render(const Screen& screen, TerminalSize size) {
+std::string VtRenderer::Render(const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
+  if (changes.redraw) Invalidate();
   if (!(size == size_)) {
     Invalidate();
     size_ = size;
@@ -287,55 +302,54 @@ std::string VtRenderer::Render(const Screen& screen, TerminalSize size) {
   std::string out = GameModes();
   const int visible_rows = std::min(size.rows, kScreenRows);
   const int visible_before = cursor_visible_, shape_before = insert_shape_;
-  if (!screen.cursor_visible && cursor_visible_ != 0) {
+  const CursorState& cursor = changes.cursor;
+  if (!cursor.visible && cursor_visible_ != 0) {
     out += kHideCursor;  // first, so that it does not flit over the cells being drawn
     cursor_visible_ = 0;
     saved_.reset();  // see below
   }
-  // A cursor standing past column 80 is shown in column 80.
-  final_ = {std::clamp(screen.cursor_row, 1, visible_rows),
-            std::clamp(screen.cursor_column, 1, kScreenColumns)};
+  final_ = {std::min(cursor.row, visible_rows), cursor.column};
   if (!picture_) {
     out += kGameModes;
     out += kClearAll;
     shown_ = ClearedCells();
     cursor_ = {1, 1};
     saved_.reset();
-    WriteChanges(screen, visible_rows, final_, shown_, cursor_, saved_, out);
+    WriteChanges(screen, EveryCell(), visible_rows, final_, shown_, cursor_, saved_, out);
     picture_ = true;
     notice_ = false;
   } else {
     Cells shown = shown_;
     Position at = cursor_;
     std::optional<Position> saved = saved_;
-    std::string changes;
-    WriteChanges(screen, visible_rows, final_, shown, at, saved, changes);
-    if (changes.size() > kTryClearAbove) {
+    std::string sent;
+    WriteChanges(screen, changes.spans, visible_rows, final_, shown, at, saved, sent);
+    if (sent.size() > kTryClearAbove) {
       // After a ClearScreen, blanking the terminal and drawing what is not blank is
       // usually far shorter than writing every changed cell.
       Cells cleared_cells = ClearedCells();
       Position cleared_at{1, 1};
       std::optional<Position> cleared_saved = saved_;
       std::string cleared(kClearAll);
-      WriteChanges(screen, visible_rows, final_, cleared_cells, cleared_at, cleared_saved, cleared);
-      if (cleared.size() < changes.size()) {
-        changes = std::move(cleared);
+      WriteChanges(screen, EveryCell(), visible_rows, final_, cleared_cells, cleared_at, cleared_saved, cleared);
+      if (cleared.size() < sent.size()) {
+        sent = std::move(cleared);
         shown = cleared_cells;
         saved = cleared_saved;
       }
     }
-    out += changes;
+    out += sent;
     shown_ = shown;
     saved_ = saved;
     cursor_ = final_;
   }
 
-  if (shapes_ && insert_shape_ != (screen.insert_shape ? 1 : 0)) {
-    out += screen.insert_shape ? capabilities_.insert_shape : capabilities_.start_shape;
-    insert_shape_ = screen.insert_shape ? 1 : 0;
+  if (shapes_ && insert_shape_ != (cursor.insert_shape ? 1 : 0)) {
+    out += cursor.insert_shape ? capabilities_.insert_shape : capabilities_.start_shape;
+    insert_shape_ = cursor.insert_shape ? 1 : 0;
     shape_changed_ = true;
   }
-  if (screen.cursor_visible && cursor_visible_ != 1) {
+  if (cursor.visible && cursor_visible_ != 1) {
     out += kShowCursor;
     cursor_visible_ = 1;
   }

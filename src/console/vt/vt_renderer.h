@@ -1,12 +1,14 @@
-// Turns the cell buffer into the bytes that bring a VT terminal's picture up to date.
+// Turns the screen diff's changes into the bytes that bring a VT terminal's picture up to
+// date.
 //
-// A pure piece: no I/O. It remembers what the terminal shows and each Render returns
-// only the changed cells, in the order and with the cursor moves that cost fewest bytes,
-// and leaves the terminal's cursor where the game's cursor is, shown or hidden (a
-// terminal that cannot hide it, a screen reader or a braille display follows it). The
-// whole terminal is redrawn only the first time, after Invalidate() (resize, the
-// terminal handed back and taken again), or when clearing it costs fewer bytes than the
-// changes (after a ClearScreen).
+// A pure piece: no I/O. It remembers what the terminal shows and each Render writes only
+// the cells the changes name that the terminal does not show already, in the order and
+// with the cursor moves that cost fewest bytes, and leaves the terminal's cursor where the
+// game's cursor is, shown or hidden (a terminal that cannot hide it, a screen reader or a
+// braille display follows it). The whole terminal is redrawn only the first time, when
+// the changes say so (resize, the terminal handed back and taken again), when the
+// terminal's size changed, or when clearing it costs fewer bytes than the changes (after
+// a ClearScreen).
 #pragma once
 
 #include <array>
@@ -17,6 +19,7 @@
 
 #include "console/screen/glyphs.h"
 #include "console/screen/screen.h"
+#include "console/screen/screen_diff.h"
 #include "console/screen/window_size.h"
 #include "console/vt/terminal_capabilities.h"
 
@@ -28,11 +31,9 @@ class VtRenderer {
   // PrintableGlyph); `capabilities`: the terminal's modes and how it erases.
   VtRenderer(const GlyphTable& glyphs, TerminalCapabilities capabilities);
 
-  // The bytes that make the terminal show `screen`.
-  std::string Render(const Screen& screen, TerminalSize size);
-
-  // The terminal's content, cursor and modes are unknown: the next Render redraws all.
-  void Invalidate();
+  // The bytes that make the terminal show `screen`, whose `changes` since the last
+  // picture the screen diff has found.
+  std::string Render(const Screen& screen, const ScreenChanges& changes, TerminalSize size);
 
   // The bytes that hand the terminal back after the last Render: the picture stays, the
   // cursor is shown where the game left it in the shape and colour it had at start,
@@ -59,14 +60,17 @@ class VtRenderer {
     int row, first, last;
   };
 
+  // The terminal's content, cursor and modes are unknown: this Render redraws all.
+  void Invalidate();
   std::string RenderNotice(TerminalSize size);
   std::string GameModes();
   Cells ClearedCells() const;
-  // Writes every cell of `screen` that differs from `shown` and ends with the terminal's
+  // Writes every cell of `changed` that differs from `shown` and ends with the terminal's
   // cursor at `cursor`, starting from `at` with `saved` in the terminal's saved place;
   // updates `shown`, `at` and `saved`.
-  void WriteChanges(const Screen& screen, int visible_rows, Position cursor, Cells& shown,
-                    Position& at, std::optional<Position>& saved, std::string& out) const;
+  void WriteChanges(const Screen& screen, const std::vector<CellSpan>& changed, int visible_rows,
+                    Position cursor, Cells& shown, Position& at, std::optional<Position>& saved,
+                    std::string& out) const;
   // Puts the spans in the order that writes them and reaches `cursor` in fewest bytes;
   // returns before which span the cursor is best saved, so that a later move can start
   // from that place again (spans.size(): no save).

@@ -52,7 +52,7 @@ bool ConsolePlatform::TakeSize() {
   if (size == size_) return false;
   size_ = size;
   splitter_.set_columns(size.columns);
-  renderer_.Invalidate();
+  diff_.Invalidate();
   return true;
 }
 
@@ -103,9 +103,9 @@ void ConsolePlatform::Send(std::string_view bytes) {
 
 void ConsolePlatform::Present(const Screen& screen) {
   TakeSize();
-  last_ = screen;
-  presented_ = true;
-  Send(renderer_.Render(screen, size_));
+  const ScreenChanges& changes = diff_.Next(screen);
+  if (changes.None()) return;
+  Send(renderer_.Render(screen, changes, size_));
 }
 
 void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) {
@@ -142,7 +142,7 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
   mode_.TakeSignalledKeys(keys);
   // The size is read at every wake-up, not only on a resize event: a console whose buffer
   // is taller than its window sends none when only the window's height changes.
-  if (TakeSize() && presented_) Send(renderer_.Render(last_, size_));
+  if (TakeSize() && diff_.HasPicture()) Send(renderer_.Render(diff_.Last(), diff_.Next(diff_.Last()), size_));
 }
 
 void ConsolePlatform::Sleep(double deadline) {

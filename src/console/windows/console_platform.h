@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/platform.h"
+#include "console/screen/screen_diff.h"
 #include "console/vt/vt_renderer.h"
 #include "console/sound/tone_output.h"
 #include "console/windows/console_mode.h"
@@ -59,8 +60,7 @@ class ConsolePlatform : public Platform {
   HANDLE timer_;
   TerminalSize size_;
   SMALL_RECT window_{0, 0, 79, 24};  // where in the buffer the window is: VT row 1 at its top
-  Screen last_;  // the last picture presented, for redrawing after a resize
-  bool presented_ = false;
+  ScreenDiff diff_;  // what changed since the last picture, which a resize draws again
 };
 
 }  // namespace tumkins
