@@ -9,17 +9,28 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#if defined(__APPLE__) || defined(__FreeBSD__)
-#include <util.h>
-#else
+#include <signal.h>
+#include <sys/types.h>
+#include <termios.h>
+
+#include "system_features.h"
+// openpty() and login_tty(): <pty.h> and <utmp.h> on Linux, <libutil.h> on FreeBSD,
+// <util.h> on macOS and the other BSDs.
+#if TUMKINS_HAVE_PTY_H
 #include <pty.h>
+#endif
+#if TUMKINS_HAVE_UTMP_H
 #include <utmp.h>
 #endif
-#include <signal.h>
+#if TUMKINS_HAVE_LIBUTIL_H
+#include <libutil.h>
+#endif
+#if TUMKINS_HAVE_UTIL_H
+#include <util.h>
+#endif
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>

@@ -5,7 +5,6 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
@@ -32,6 +31,11 @@
 #include "scores/score_state.h"
 #include "../score_file_test_support.h"
 #include "../test_support.h"
+#include "system_features.h"
+
+#if TUMKINS_HAVE_MOUNT_NAMESPACES && TUMKINS_HAVE_MS_BIND
+#include <sys/mount.h>
+#endif
 
 namespace tumkins {
 namespace {
@@ -299,6 +303,9 @@ TEST_F(ScoreFileTest, SaveRewritesInPlaceWhereARenameWouldChangeTheFile) {
 // renamed over: it is rewritten in place. The mount is made in a child process with a
 // mount namespace of its own, so that nothing outside the test sees it.
 TEST_F(ScoreFileTest, SaveRewritesAFileMountedInItsPlace) {
+#if !(TUMKINS_HAVE_MOUNT_NAMESPACES && TUMKINS_HAVE_MS_BIND)
+  GTEST_SKIP() << "no mount namespaces here to mount a file in";
+#else
   WriteFile("mounted", "OLD, 1 \r\n");
   WriteFile("SNAKE.SCR", "");
   pid_t child = ::fork();
@@ -321,6 +328,7 @@ TEST_F(ScoreFileTest, SaveRewritesAFileMountedInItsPlace) {
   auto names = DirectoryNames();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"SNAKE.SCR", "mounted"}));
+#endif
 }
 
 TEST_F(ScoreFileTest, UnreadableFileCountsAsMissing) {

@@ -1,28 +1,36 @@
+// The tones go to a player process of their own, which keeps ALSA's device and its
+// timing out of the game. Where libasound cannot be loaded (macOS, a BSD without
+// ALSA), the player finds no device and ends at once, and the game is silent.
 #include "console/posix/alsa_output.h"
-
-#ifdef __linux__
 
 #include <fcntl.h>
 #include <errno.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 
 #include "console/posix/tone_player.h"
+#include "system_features.h"
+
+#if TUMKINS_HAVE_PR_SET_PDEATHSIG
+#include <sys/prctl.h>
+#endif
 
 namespace tumkins {
 namespace {
 
 // The player process: cut off from the terminal and from the game's signal handlers,
-// and ended by the kernel when the game ends, whichever way it does.
+// and ended by the kernel when the game ends, whichever way it does. (Without a death
+// signal it ends when its socket closes, which the game's end closes too.)
 [[noreturn]] void BecomePlayer(int commands, pid_t game) {
+#if TUMKINS_HAVE_PR_SET_PDEATHSIG
   prctl(PR_SET_PDEATHSIG, SIGKILL);
+#endif
   if (getppid() != game) _exit(0);
   setpgid(0, 0);  // keys and window changes signal the game's group, not this one
   for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
@@ -35,8 +43,8 @@ namespace {
   for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
   if (dup2(commands, 3) < 0) _exit(0);
   // Nothing of the game stays open here: not the terminal, not a file.
-#ifdef SYS_close_range
-  if (syscall(SYS_close_range, 4u, ~0u, 0u) != 0)
+#if TUMKINS_HAVE_CLOSE_RANGE
+  if (close_range(4u, ~0u, 0) != 0)
 #endif
     for (int fd = 4; fd < 1024; ++fd) close(fd);
   try {
@@ -80,8 +88,26 @@ class AlsaOutput : public ToneOutput {
 
  private:
   // Never waits: when the player is gone or stuck, the tone is lost, not the game's time.
+  // A player that is gone raises no SIGPIPE in the game.
   void Send(const ToneCommand& command) {
+#if TUMKINS_HAVE_MSG_NOSIGNAL
     (void)send(commands_, &command, sizeof command, MSG_DONTWAIT | MSG_NOSIGNAL);
+#else
+    // SIGPIPE held back while sending, and the one the send raised taken off again.
+    sigset_t pipe, pending, saved;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    sigpending(&pending);
+    const bool was_pending = sigismember(&pending, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &saved);
+    const bool broken = send(commands_, &command, sizeof command, MSG_DONTWAIT) < 0 && errno == EPIPE;
+    if (broken && !was_pending) {
+      sigpending(&pending);
+      int taken = 0;
+      if (sigismember(&pending, SIGPIPE)) sigwait(&pipe, &taken);
+    }
+    pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+#endif
   }
 
   // Sleeps until the player has ended and is reaped, at most `seconds`.
@@ -101,7 +127,13 @@ class AlsaOutput : public ToneOutput {
       }
       timespec before{}, after{};
       clock_gettime(CLOCK_MONOTONIC, &before);
+#if TUMKINS_HAVE_SIGTIMEDWAIT
       if (sigtimedwait(&child, nullptr, &left) < 0 && errno == EAGAIN) break;
+#else
+      // Looked at again every millisecond: SIGCHLD, held back, cannot cut the sleep short.
+      timespec step{0, left.tv_sec > 0 ? 1'000'000L : std::min(left.tv_nsec, 1'000'000L)};
+      nanosleep(&step, nullptr);
+#endif
       clock_gettime(CLOCK_MONOTONIC, &after);
       const long spent = (after.tv_sec - before.tv_sec) * 1'000'000'000L + (after.tv_nsec - before.tv_nsec);
       const long remaining = left.tv_sec * 1'000'000'000L + left.tv_nsec - spent;
@@ -121,7 +153,13 @@ class AlsaOutput : public ToneOutput {
 
 std::unique_ptr<ToneOutput> OpenAlsaOutput() {
   int ends[2];
+#if TUMKINS_HAVE_SOCK_CLOEXEC
   if (socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) != 0) return nullptr;
+#else
+  // The game starts no other program meanwhile, so close-on-exec may come a moment later.
+  if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0) return nullptr;
+  for (int end : ends) fcntl(end, F_SETFD, FD_CLOEXEC);
+#endif
   struct sigaction reap {}, previous {};
   reap.sa_handler = ReapPlayer;
   sigemptyset(&reap.sa_mask);
@@ -147,11 +185,3 @@ std::unique_ptr<ToneOutput> OpenAlsaOutput() {
 }
 
 }  // namespace tumkins
-
-#else  // no ALSA on this system
-
-namespace tumkins {
-std::unique_ptr<ToneOutput> OpenAlsaOutput() { return nullptr; }
-}  // namespace tumkins
-
-#endif

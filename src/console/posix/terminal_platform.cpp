@@ -16,6 +16,7 @@
 #include "console/posix/locale_text.h"
 #include "console/posix/terminfo_capabilities.h"
 #include "console/run_time_error.h"
+#include "system_features.h"
 
 namespace tumkins {
 namespace {
@@ -42,7 +43,7 @@ TerminalSize QuerySize() {
 
 // poll() on both descriptors for at most `seconds` (negative: without a time limit).
 int Sleep(pollfd (&watched)[2], double seconds) {
-#ifdef __linux__
+#if TUMKINS_HAVE_PPOLL
   // To the nanosecond, so that a wait for the next clock tick ends right at it.
   if (seconds < 0) return ppoll(watched, 2, nullptr, nullptr);
   const double whole = std::floor(std::min(seconds, 86400.0));

@@ -3,7 +3,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
+
+#include "system_features.h"
 
 namespace tumkins {
 namespace {
@@ -11,13 +15,29 @@ namespace {
 // The terminfo library is loaded when the game starts, as the sound library is: building
 // the game needs neither its headers nor its development package, and a system without
 // it gets plain ANSI. These are its C functions; a TERMINAL is only ever passed back.
+// tiparm() is newer than tparm(), which older libraries (macOS's) have alone; tparm()
+// takes nine parameters, a string one passed as a long.
 struct Terminfo {
   int (*setupterm)(const char* term, int fd, int* found) = nullptr;
   char* (*tigetstr)(const char* name) = nullptr;
   int (*tigetflag)(const char* name) = nullptr;
   char* (*tiparm)(const char* format, ...) = nullptr;
+  char* (*tparm)(const char* format, long, long, long, long, long, long, long, long, long) = nullptr;
   void* (*set_curterm)(void* terminal) = nullptr;
   int (*del_curterm)(void* terminal) = nullptr;
+
+  // The capability `format` with its one parameter filled in; null where it does not fit.
+  template <typename Parameter>
+  char* Expand(const char* format, Parameter parameter) const {
+    if (tiparm) return tiparm(format, parameter);
+    long as_long;
+    if constexpr (std::is_pointer_v<Parameter>) {
+      as_long = static_cast<long>(reinterpret_cast<std::intptr_t>(parameter));
+    } else {
+      as_long = parameter;
+    }
+    return tparm(format, as_long, 0, 0, 0, 0, 0, 0, 0, 0);
+  }
 };
 
 template <typename Function>
@@ -26,21 +46,30 @@ bool Find(void* library, const char* name, Function& function) {
   return function != nullptr;
 }
 
-// Once for the life of the process; null where no terminfo library can be had. ncurses
-// keeps terminfo in a library of its own on Linux and within itself elsewhere (macOS).
+// The names of the library that holds terminfo: ncurses keeps it in a library of its own
+// on Linux and within itself on FreeBSD, OpenBSD and macOS; NetBSD has libterminfo.
+constexpr const char* kLibraryNames[] = {
+    "libtinfo.so.6",   "libtinfo.so.5",   "libncursesw.so.6", "libncurses.so.6",
+    "libtinfow.so.9",  "libncursesw.so.9", "libtinfow.so",    "libtinfo.so",
+    "libncursesw.so",  "libncurses.so",   "libterminfo.so",   "libcurses.so",
+    "libncurses.5.4.dylib", "libncurses.dylib"};
+
+// Once for the life of the process; null where no terminfo library can be had. A build
+// that takes every fallback uses tparm() even where tiparm() is there.
 const Terminfo* LoadTerminfo() {
   static const Terminfo* const loaded = []() -> const Terminfo* {
     static Terminfo terminfo;
-    for (const char* name : {"libtinfo.so.6", "libtinfo.so.5", "libncursesw.so.6", "libncurses.so.6",
-                             "libncurses.dylib", "libtinfo.so"}) {
+    for (const char* name : kLibraryNames) {
       void* library = dlopen(name, RTLD_NOW | RTLD_LOCAL);
       if (!library) continue;
       Terminfo& t = terminfo;
+      if (!TUMKINS_PORTABLE_BUILD) Find(library, "tiparm", t.tiparm);
       if (Find(library, "setupterm", t.setupterm) && Find(library, "tigetstr", t.tigetstr) &&
-          Find(library, "tigetflag", t.tigetflag) && Find(library, "tiparm", t.tiparm) &&
+          Find(library, "tigetflag", t.tigetflag) && (t.tiparm || Find(library, "tparm", t.tparm)) &&
           Find(library, "set_curterm", t.set_curterm) && Find(library, "del_curterm", t.del_curterm)) {
         return &terminfo;
       }
+      t = Terminfo{};
       dlclose(library);
     }
     return nullptr;
@@ -90,13 +119,13 @@ std::optional<TerminalCapabilities> TerminfoCapabilities(const char* term) {
   capabilities.keypad_off = Capability(terminfo, "rmkx");
   const std::string set_shape = Capability(terminfo, "Ss"), reset_shape = Capability(terminfo, "Se");
   if (!set_shape.empty() && !reset_shape.empty()) {
-    capabilities.insert_shape = Filled(terminfo.tiparm(set_shape.c_str(), 6));  // a steady bar
+    capabilities.insert_shape = Filled(terminfo.Expand(set_shape.c_str(), 6));  // a steady bar
     capabilities.start_shape = reset_shape;
   }
   capabilities.background_erase = terminfo.tigetflag("bce") > 0;
   const std::string set_colour = Capability(terminfo, "Cs"), reset_colour = Capability(terminfo, "Cr");
   if (!set_colour.empty() && !reset_colour.empty()) {
-    capabilities.cursor_colour_on = Filled(terminfo.tiparm(set_colour.c_str(), kCursorColour));
+    capabilities.cursor_colour_on = Filled(terminfo.Expand(set_colour.c_str(), kCursorColour));
     capabilities.cursor_colour_off = reset_colour;
   }
   capabilities.cursor_save = Capability(terminfo, "sc");

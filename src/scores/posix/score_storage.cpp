@@ -22,6 +22,7 @@
 
 #include "console/run_time_error.h"
 #include "scores/score_file.h"
+#include "system_features.h"
 
 namespace tumkins {
 namespace {
@@ -54,7 +55,9 @@ int ErrorNumberFor(int error) {
       return kDeviceIOError;
     case ENXIO:
     case ENODEV:
+#ifdef ENOMEDIUM
     case ENOMEDIUM:
+#endif
       return kDiskNotReady;
     default:
       return kUnmappedFileError;
@@ -117,14 +120,15 @@ class DescriptorBytes final : public ScoreBytes {
 // Takes an advisory lock on the whole file, waiting until `deadline` for a game that
 // holds it. Open-file-description locks conflict with other programs' locks of either
 // kind and, unlike process locks, are not lost when some other descriptor of the same
-// file is closed. A file system without locks leaves the file unlocked.
+// file is closed; where there are none, a process lock does as well, since a game opens
+// the file only once at a time. A file system without locks leaves the file unlocked.
 void LockFile(int fd, short type, Clock::time_point deadline, std::string_view operation) {
   for (;;) {
     struct flock lock {};
     lock.l_type = type;
     lock.l_whence = SEEK_SET;
     int result = -1;
-#ifdef F_OFD_SETLK
+#if TUMKINS_HAVE_F_OFD_SETLK
     result = ::fcntl(fd, F_OFD_SETLK, &lock);
     if (result != 0 && errno == EINVAL) result = ::fcntl(fd, F_SETLK, &lock);
 #else
@@ -260,20 +264,44 @@ void RemoveLeftovers(const std::string& directory) {
   ::closedir(listing);
 }
 
-// Puts the new bytes into the open file itself. Space for them is taken first, so that
-// a full disk fails before any old byte is overwritten.
-void RewriteInPlace(int fd, std::string_view data) {
-  int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(data.size()));
-  if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) RaiseFileError(reserved, "SaveScores reserve");
+// Writes `data` into the open file at `offset`.
+void WriteAt(int fd, std::string_view data, off_t offset) {
   std::size_t done = 0;
   while (done < data.size()) {
-    ssize_t put = ::pwrite(fd, data.data() + done, data.size() - done, static_cast<off_t>(done));
+    ssize_t put = ::pwrite(fd, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
       RaiseFileError(errno, "SaveScores write");
     }
     done += static_cast<std::size_t>(put);
   }
+}
+
+// Takes the disk space for `data` in the open file before any old byte is overwritten.
+void ReserveSpace(int fd, std::string_view data) {
+#if TUMKINS_HAVE_POSIX_FALLOCATE
+  int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(data.size()));
+  if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) RaiseFileError(reserved, "SaveScores reserve");
+#else
+  // The bytes that go past the old end are written there first: they overwrite nothing,
+  // and a full disk cuts the file back to what it was.
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) RaiseFileError(errno, "SaveScores stat");
+  if (static_cast<std::size_t>(info.st_size) >= data.size()) return;
+  try {
+    WriteAt(fd, data.substr(static_cast<std::size_t>(info.st_size)), info.st_size);
+  } catch (...) {
+    (void)::ftruncate(fd, info.st_size);
+    throw;
+  }
+#endif
+}
+
+// Puts the new bytes into the open file itself. Space for them is taken first, so that
+// a full disk fails before any old byte is overwritten.
+void RewriteInPlace(int fd, std::string_view data) {
+  ReserveSpace(fd, data);
+  WriteAt(fd, data, 0);
   if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0) RaiseFileError(errno, "SaveScores truncate");
   SyncFile(fd, "SaveScores sync");
 }
