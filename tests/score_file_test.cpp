@@ -103,9 +103,18 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"hex_and_octal", "A,&H1F\r\nB,&H7FFF\r\nC,&O17\r\nD,&17\r\n",
                  {{"A", 31}, {"B", 32767}, {"C", 15}, {"D", 15}}},
         ReadCase{"hex_beyond_the_range", "A,&H1F\r\nB,&HFFFF\r\n", {}, kOverflow},
-        ReadCase{"items_kept_to_4096_characters",
+        ReadCase{"long_names_kept_whole",
                  std::string(5000, 'N') + ", 12 \r\n\"" + std::string(5000, 'Q') + "\",7",
-                 {{std::string(4096, 'N'), 12}, {std::string(4096, 'Q'), 7}}},
+                 {{std::string(5000, 'N'), 12}, {std::string(5000, 'Q'), 7}}},
+        // Leading zeros and blanks inside a number change nothing, however many there are.
+        ReadCase{"long_score_items_keep_their_value",
+                 "ZEROS," + std::string(4100, '0') + "7\r\nTABS," + std::string(4100, '\t') +
+                     "8\r\nHALF,2.5" + std::string(4100, '0') + "1\r\nHEX,&H" +
+                     std::string(4100, '0') + "1F\r\nTINY,0." + std::string(4100, '0') +
+                     "9\r\nTAIL,6" + std::string(4100, '\n') + "5\r\n",
+                 {{"ZEROS", 7}, {"TABS", 8}, {"HALF", 3}, {"HEX", 31}, {"TINY", 0}, {"TAIL", 65}}},
+        ReadCase{"long_score_item_past_the_range", "A,1" + std::string(5000, '0') + "\r\n", {},
+                 kOverflow},
         ReadCase{"exponents", "A,1E2\r\nB,2.5D1\r\nC,-1.5e+1\r\nD,1e-400",
                  {{"A", 100}, {"B", 25}, {"C", -15}, {"D", 0}}},
         ReadCase{"thirty_records_then_more", Lines(30) + "EXTRA, 9 \r\n\r\n  ",

@@ -29,8 +29,9 @@ void SaveScores(const ScoreTable& table);
 // Saves a finished game's `entry` of level `level`, given the table as it was loaded
 // before the game was ranked. The file is read again while it is held for the save, and
 // the entry is ranked into it as it is then, so that a game saved meanwhile keeps its
-// entry: the new one may land on another place than the player saw, or drop out. Gives
-// the table that was saved. Fails as SaveScores does.
+// entry: the new one may land on another place than the player saw, or drop out. A file
+// that is gone, unreadable or no longer reads as a score file is not merged: the entry
+// is ranked into `loaded`. Gives the table that was saved. Fails as SaveScores does.
 ScoreTable SaveNewEntry(const ScoreTable& loaded, int level, const ScoreEntry& entry);
 
 }  // namespace tumkins

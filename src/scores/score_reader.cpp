@@ -12,10 +12,6 @@ namespace {
 
 constexpr char kEndMark = 0x1A;
 
-// The longest item kept: what follows in a longer one is read past and dropped, so that
-// no file, however large, takes more than a little memory.
-constexpr std::size_t kLongestItem = 4096;
-
 // The file's bytes as one stream of items, taken from the file a buffer at a time. The
 // data ends at the file's last byte or before a 0x1A byte; the end is looked ahead, and
 // nothing at or behind a 0x1A is ever taken.
@@ -45,12 +41,13 @@ class ItemStream {
     if (Ended()) RaiseRunTimeError(kInputPastEndOfFile, operation);
   }
 
-  // Characters up to the first comma, CR, end of data or (when `space_ends`) space.
-  // LF is dropped, and so is a CR that directly follows a dropped LF; when
-  // `drop_nul`, NUL bytes are dropped too. The terminator is left in the stream. Each
-  // buffer is gone through in one loop, since an item may be as long as the file.
-  std::string TakeUnquoted(bool space_ends, bool drop_nul) {
-    std::string text;
+  // Hands `keep` the characters up to the first comma, CR, end of data or (when
+  // `space_ends`) space. LF is dropped, and so is a CR that directly follows a dropped
+  // LF; when `drop_nul`, NUL bytes are dropped too. The terminator is left in the
+  // stream. Each buffer is gone through in one loop, since an item may be as long as the
+  // file.
+  template <typename Keep>
+  void TakeUnquoted(bool space_ends, bool drop_nul, Keep keep) {
     bool after_dropped_lf = false;
     while (!Ended()) {
       std::size_t i = at_;
@@ -62,13 +59,12 @@ class ItemStream {
         }
         after_dropped_lf = false;
         if (c == ',' || c == '\r' || (space_ends && c == ' ')) break;
-        if (!(drop_nul && c == '\0')) Keep(text, c);
+        if (!(drop_nul && c == '\0')) keep(c);
       }
       const bool stopped = i < size_;
       at_ = i;
       if (stopped) break;
     }
-    return text;
   }
 
   // Characters up to the next double quote or the end of data, NUL bytes dropped. The
@@ -78,7 +74,7 @@ class ItemStream {
     while (!Ended()) {
       std::size_t i = at_;
       for (; i < size_ && buffer_[i] != '"'; ++i) {
-        if (buffer_[i] != '\0') Keep(text, buffer_[i]);
+        if (buffer_[i] != '\0') text += buffer_[i];
       }
       const bool stopped = i < size_;
       at_ = i;
@@ -88,10 +84,6 @@ class ItemStream {
   }
 
  private:
-  static void Keep(std::string& text, char c) {
-    if (text.size() < kLongestItem) text += c;
-  }
-
   void Refill() {
     at_ = 0;
     size_ = source_.Read(buffer_.data(), buffer_.size());
@@ -126,7 +118,8 @@ std::string ReadQuotedName(ItemStream& stream) {
 std::string ReadName(ItemStream& stream) {
   stream.BeginItem("ReadScoreData name");
   if (stream.Peek() == '"') return ReadQuotedName(stream);
-  std::string name = stream.TakeUnquoted(/*space_ends=*/false, /*drop_nul=*/true);
+  std::string name;
+  stream.TakeUnquoted(/*space_ends=*/false, /*drop_nul=*/true, [&](char c) { name += c; });
   if (!stream.Ended()) {
     if (stream.Peek() == ',') {
       stream.Skip();
@@ -142,7 +135,8 @@ std::string ReadName(ItemStream& stream) {
 
 std::int16_t ReadScore(ItemStream& stream) {
   stream.BeginItem("ReadScoreData score");
-  std::string item = stream.TakeUnquoted(/*space_ends=*/true, /*drop_nul=*/false);
+  ScoreNumber number;  // an item of any length, without keeping it
+  stream.TakeUnquoted(/*space_ends=*/true, /*drop_nul=*/false, [&](char c) { number.Add(c); });
   if (!stream.Ended()) {
     char c = stream.Peek();
     if (c == ',') {
@@ -158,7 +152,7 @@ std::int16_t ReadScore(ItemStream& stream) {
       }
     }
   }
-  return ConvertScore(item);
+  return number.Value();
 }
 
 }  // namespace

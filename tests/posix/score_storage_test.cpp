@@ -434,6 +434,33 @@ TEST_F(ScoreFileTest, ASaveRanksIntoTheFileAsItIsNow) {
   EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(better));
 }
 
+// A file damaged or removed while the player typed the name: the table as it was loaded
+// is saved with the entry placed, the other levels' entries as the screen had them.
+TEST_F(ScoreFileTest, AFileDamagedOrGoneAtTheSaveGetsTheLoadedTable) {
+  const struct {
+    const char* label;
+    std::function<void()> change;
+  } cases[] = {
+      {"damaged", [] { WriteFile("SNAKE.SCR", "A,"); }},
+      {"out_of_range", [] { WriteFile("SNAKE.SCR", "A, 40000 \r\n"); }},
+      {"deleted", [] { fs::remove("SNAKE.SCR"); }},
+  };
+  for (const auto& c : cases) {
+    ScoreTable loaded = DefaultTable();
+    loaded[1] = {"FIRST", 7};
+    loaded[11] = {"OLD", 4};
+    loaded[21] = {"KEPT", 9};
+    SaveScores(loaded);
+    c.change();
+    ScoreTable saved;
+    EXPECT_EQ(ErrorOf([&] { saved = SaveNewEntry(loaded, 0, {"ANN", 5}); }), 0) << c.label;
+    ScoreTable expected = loaded;
+    ASSERT_EQ(PlaceEntry(expected, 0, {"ANN", 5}), 2);
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(expected)) << c.label;
+    for (int k = 1; k <= 30; ++k) EXPECT_EQ(saved[k], expected[k]) << c.label << " " << k;
+  }
+}
+
 // The lock of a game that is saving is waited for, and when that game has renamed a new
 // file into place meanwhile, the save goes into the new file.
 TEST_F(ScoreFileTest, ASaveWaitsForTheGameThatHoldsTheFile) {

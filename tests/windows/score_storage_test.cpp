@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/run_time_error.h"
+#include "scores/ranking.h"
 #include "scores/score_file.h"
 #include "scores/score_state.h"
 #include "scores/windows/file_error.h"
@@ -138,6 +139,26 @@ TEST_F(WindowsScoreFileTest, FileWithAnotherLinkIsRewrittenInPlace) {
   // SNAKE.SCR's place would have left the other name with the old one.
   EXPECT_EQ(ReadFile("SCORES.LNK"), WriteScoreData(DefaultTable()));
   EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(DefaultTable()));
+}
+
+// A file damaged or removed while the player typed the name: the loaded table is saved
+// with the entry placed.
+TEST_F(WindowsScoreFileTest, AFileDamagedOrGoneAtTheSaveGetsTheLoadedTable) {
+  for (bool damaged : {true, false}) {
+    ScoreTable loaded = DefaultTable();
+    loaded[1] = {"FIRST", 7};
+    loaded[21] = {"KEPT", 9};
+    SaveScores(loaded);
+    if (damaged) {
+      WriteFile("SNAKE.SCR", "A,");
+    } else {
+      fs::remove("SNAKE.SCR");
+    }
+    EXPECT_EQ(ErrorOf([&] { SaveNewEntry(loaded, 0, {"ANN", 5}); }), 0) << damaged;
+    ScoreTable expected = loaded;
+    PlaceEntry(expected, 0, {"ANN", 5});
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(expected)) << damaged;
+  }
 }
 
 }  // namespace
