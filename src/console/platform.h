@@ -7,7 +7,6 @@
 // benchmarks (virtual/). Each draws what the screen diff says has changed.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -26,16 +25,6 @@ using KeyText = std::string;
 inline const KeyText kControlBreak("\0\0", 2);
 
 inline constexpr double kNoDeadline = 1e300;
-
-// Ends the program while the window is too small for the game, as a terminal's interrupt
-// would: a window that cannot grow (tmux's status line takes a row of an 80 x 24 one) must
-// not hold the player for ever. The other keys wait for the game.
-inline const KeyText kQuitWhileTooSmall("\x03");  // Control-C
-
-// Whether the keys from `from` on hold kQuitWhileTooSmall.
-inline bool QuitAsked(const std::vector<KeyText>& keys, std::size_t from) {
-  return std::find(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(), kQuitWhileTooSmall) != keys.end();
-}
 
 // The keys typed that the game has not read yet, at most: a PC's keyboard buffer holds 15.
 inline constexpr std::size_t kTypeAhead = 15;

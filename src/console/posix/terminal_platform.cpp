@@ -16,6 +16,7 @@
 #include "console/posix/locale_text.h"
 #include "console/posix/terminfo_capabilities.h"
 #include "console/run_time_error.h"
+#include "console/window_wait.h"
 #include "system_features.h"
 
 namespace tumkins {
@@ -65,9 +66,12 @@ double Seconds(const timespec& time) {
 
 TerminalPlatform::TerminalPlatform()
     : renderer_(MakeGlyphTable(LocaleIsUtf8()), ReadCapabilities()),
+      picture_(QuerySize(),
+               [this](const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
+                 Send(renderer_.Render(screen, changes, size));
+               }),
       decoder_(LocaleTextEncoding()),
-      tones_(OpenToneOutput()),
-      size_(QuerySize()) {}
+      tones_(OpenToneOutput()) {}
 
 TerminalPlatform::~TerminalPlatform() {
   tones_->Silence();
@@ -96,21 +100,17 @@ void TerminalPlatform::Send(std::string_view bytes) {
   if (!WriteAll(STDOUT_FILENO, bytes)) throw TerminalLost();
 }
 
-bool TerminalPlatform::TakeEvents() {
+std::optional<TerminalSize> TerminalPlatform::TakeEvents() {
   const TerminalMode::Events events = mode_.TakeEvents();
-  if (!events.resized && !events.continued) return false;
-  size_ = QuerySize();
-  diff_.Invalidate();
-  return true;
+  if (!events.resized && !events.continued) return std::nullopt;
+  return QuerySize();
 }
 
 void TerminalPlatform::Present(const Screen& screen) {
-  TakeEvents();
+  if (const auto size = TakeEvents()) picture_.Resize(*size);
   // Waits present often (on every wake while keys flood in): an unchanged picture costs
-  // only the comparison.
-  const ScreenChanges& changes = diff_.Next(screen);
-  if (changes.None()) return;
-  Send(renderer_.Render(screen, changes, size_));
+  // only the diff's comparison.
+  picture_.Present(screen);
 }
 
 void TerminalPlatform::ReadInput(std::vector<KeyText>& keys) {
@@ -150,44 +150,43 @@ void TerminalPlatform::DecodeInput(std::vector<KeyText>& keys) {
 }
 
 void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
-  const std::size_t before = keys.size();
-  DecodeInput(keys);  // what the last read left
-  if (keys.size() > before && !TooSmall(size_)) return;
-  for (;;) {
-    // While the terminal is too small the notice hides the game, so the wait holds,
-    // keeping the keys that come, until it is large enough again; a Control-C, decoded or
-    // not yet, ends the program. A keyboard's worth is kept: then the terminal is not read
-    // until the wait ends, unless the notice shows.
-    const bool too_small = TooSmall(size_);
-    if (too_small && (QuitAsked(keys, before) || input_.find(kQuitWhileTooSmall, decoded_) != std::string::npos)) {
-      throw ProgramEnd{};
+  WaitHoldingWhileTooSmall(*this, deadline, keys);
+}
+
+bool TerminalPlatform::WindowTooSmall() { return picture_.too_small(); }
+
+// What the last read left; the terminal itself is read only after a poll.
+bool TerminalPlatform::TakeWaiting(std::vector<KeyText>& keys, std::size_t) {
+  DecodeInput(keys);
+  return false;
+}
+
+void TerminalPlatform::SleepAndTake(double deadline, std::vector<KeyText>& keys, std::size_t before) {
+  // A keyboard's worth is kept: then the terminal is not read until the wait ends, unless
+  // the notice shows; a Control-C then, decoded or not yet, ends the program.
+  const bool too_small = picture_.too_small();
+  if (too_small && input_.find(kQuitWhileTooSmall, decoded_) != std::string::npos) throw ProgramEnd{};
+  const bool full = !input_.empty() || keys.size() - before >= kTypeAhead;
+  double wake = deadline;
+  if (decoder_.Pending() && !full) wake = std::min(wake, last_input_ + kEscapeQuietTime);
+  pollfd watched[2] = {{full && !too_small ? -1 : STDIN_FILENO, POLLIN, 0}, {mode_.wake_fd(), POLLIN, 0}};
+  const int ready = Sleep(watched, wake < kNoDeadline ? std::max(wake - Now(), 0.0) : -1);
+  if (ready < 0 && errno != EINTR) throw TerminalLost();
+  if (ready > 0) {
+    if (watched[1].revents & POLLIN) {
+      if (const auto size = TakeEvents()) picture_.Redraw(*size);
     }
-    const bool full = !input_.empty() || keys.size() - before >= kTypeAhead;
-    double wake = too_small ? kNoDeadline : deadline;
-    if (decoder_.Pending() && !full) wake = std::min(wake, last_input_ + kEscapeQuietTime);
-    pollfd watched[2] = {{full && !too_small ? -1 : STDIN_FILENO, POLLIN, 0}, {mode_.wake_fd(), POLLIN, 0}};
-    const int ready = Sleep(watched, wake < kNoDeadline ? std::max(wake - Now(), 0.0) : -1);
-    if (ready < 0 && errno != EINTR) throw TerminalLost();
-    if (ready > 0) {
-      if (watched[1].revents & POLLIN) {
-        if (TakeEvents() && diff_.HasPicture()) {
-          Send(renderer_.Render(diff_.Last(), diff_.Next(diff_.Last()), size_));
-        }
+    if (watched[0].revents & POLLIN) {
+      if (!full) {
+        ReadInput(keys);
+      } else if (picture_.too_small()) {
+        DropInput();
       }
-      if (watched[0].revents & POLLIN) {
-        if (!full) {
-          ReadInput(keys);
-        } else if (TooSmall(size_)) {
-          DropInput();
-        }
-      } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-        throw TerminalLost();
-      }
+    } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+      throw TerminalLost();
     }
-    const double now = Now();
-    if (input_.empty() && decoder_.Pending() && now >= last_input_ + kEscapeQuietTime) decoder_.Flush(keys);
-    if (!TooSmall(size_) && (keys.size() > before || now >= deadline)) return;
   }
+  if (input_.empty() && decoder_.Pending() && Now() >= last_input_ + kEscapeQuietTime) decoder_.Flush(keys);
 }
 
 void TerminalPlatform::DiscardKeys() {

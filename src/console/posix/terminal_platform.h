@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,11 +11,11 @@
 
 #include "console/keys/key_decoder.h"
 #include "console/platform.h"
-#include "console/screen/screen_diff.h"
-#include "console/screen/window_size.h"
+#include "console/screen/window_picture.h"
 #include "console/vt/vt_renderer.h"
 #include "console/posix/terminal_mode.h"
 #include "console/sound/tone_output.h"
+#include "console/window_wait.h"
 
 namespace tumkins {
 
@@ -23,7 +24,7 @@ struct TerminalLost : std::runtime_error {
   TerminalLost() : std::runtime_error("the terminal has gone away") {}
 };
 
-class TerminalPlatform : public Platform {
+class TerminalPlatform : public Platform, private WaitSteps {
  public:
   // Takes the terminal on standard input and output; throws TerminalUnavailable when
   // they are not a terminal. Nothing is drawn until the first Present.
@@ -41,8 +42,12 @@ class TerminalPlatform : public Platform {
   void Silence() override;
 
  private:
-  // Takes a resize or a return from being stopped into account; true when one came.
-  bool TakeEvents();
+  // The window's size, when a resize or a return from being stopped came: the picture is
+  // then to be drawn whole again.
+  std::optional<TerminalSize> TakeEvents();
+  bool WindowTooSmall() override;
+  bool TakeWaiting(std::vector<KeyText>& keys, std::size_t before) override;
+  void SleepAndTake(double deadline, std::vector<KeyText>& keys, std::size_t before) override;
   void Send(std::string_view bytes);
   // Reads what the terminal has sent, once all read before is decoded.
   void ReadInput(std::vector<KeyText>& keys);
@@ -53,13 +58,12 @@ class TerminalPlatform : public Platform {
   void DecodeInput(std::vector<KeyText>& keys);
 
   TerminalMode mode_;
-  ScreenDiff diff_;
   VtRenderer renderer_;
+  WindowPicture picture_;
   KeyDecoder decoder_;
   std::string input_;  // one read's bytes, decoded a keyboard's worth at a time
   std::size_t decoded_ = 0;  // how many of them the decoder has had
   std::unique_ptr<ToneOutput> tones_;
-  TerminalSize size_;
   double last_input_ = 0;  // when the last input bytes came, for the Escape quiet time
 };
 

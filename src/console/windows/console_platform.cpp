@@ -9,6 +9,7 @@
 #include "console/vt/terminal_capabilities.h"
 #include "console/windows/console_keys.h"
 #include "console/windows/timing.h"
+#include "console/window_wait.h"
 
 namespace tumkins {
 namespace {
@@ -22,9 +23,14 @@ ConsolePlatform::ConsolePlatform()
     // The capabilities that ConsoleOutputSplitter carries out with the console's own calls:
     // the two cursor shapes; no keypad mode, cursor colour or saved cursor place.
     // Code page 437 as UTF-8: the console shows it in code page 65001.
-    : renderer_(MakeGlyphTable(true), AnsiCapabilities(true)), tones_(OpenToneOutput()), timer_(CreatePreciseTimer()) {
+    : renderer_(MakeGlyphTable(true), AnsiCapabilities(true)),
+      picture_({}, [this](const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
+        Send(renderer_.Render(screen, changes, size));
+      }),
+      tones_(OpenToneOutput()),
+      timer_(CreatePreciseTimer()) {
   if (!timer_) throw ConsoleUnavailable("no timer for the program's waits");
-  TakeSize();
+  if (const auto size = TakeSize()) picture_.Resize(*size);
 }
 
 ConsolePlatform::~ConsolePlatform() {
@@ -42,18 +48,16 @@ double ConsolePlatform::TimeOfDay() {
   return local.wHour * 3600.0 + local.wMinute * 60.0 + local.wSecond + local.wMilliseconds / 1000.0;
 }
 
-bool ConsolePlatform::TakeSize() {
+std::optional<TerminalSize> ConsolePlatform::TakeSize() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   TerminalSize size;  // a console that does not say: take it to be the game's own size
   if (GetConsoleScreenBufferInfo(mode_.output(), &info)) {
     size = {info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
     window_ = info.srWindow;
   }
-  if (size == size_) return false;
-  size_ = size;
+  if (size == picture_.size()) return std::nullopt;
   splitter_.set_columns(size.columns);
-  diff_.Invalidate();
-  return true;
+  return size;
 }
 
 bool ConsolePlatform::Write(std::string_view bytes) {
@@ -102,10 +106,8 @@ void ConsolePlatform::Send(std::string_view bytes) {
 }
 
 void ConsolePlatform::Present(const Screen& screen) {
-  TakeSize();
-  const ScreenChanges& changes = diff_.Next(screen);
-  if (changes.None()) return;
-  Send(renderer_.Render(screen, changes, size_));
+  if (const auto size = TakeSize()) picture_.Resize(*size);
+  picture_.Present(screen);
 }
 
 void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) {
@@ -113,7 +115,7 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
     const std::size_t room = kTypeAhead - std::min(kTypeAhead, keys.size() - before);
     // A keyboard's worth a wait: the rest stays in the console's own buffer. Only while the
     // window is too small is it read on (and its keys dropped), to reach a resize behind it.
-    if (room == 0 && !TooSmall(size_)) break;
+    if (room == 0 && !picture_.too_small()) break;
     DWORD waiting = 0;
     if (!GetNumberOfConsoleInputEvents(mode_.input(), &waiting)) throw ConsoleLost();
     if (waiting == 0) break;
@@ -131,7 +133,7 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
                                                event.dwControlKeyState});
       if (key.empty()) continue;
       // Also when the keyboard is full: this one ends the program while the notice shows.
-      if (key == kQuitWhileTooSmall && TooSmall(size_)) throw ProgramEnd{};
+      if (key == kQuitWhileTooSmall && picture_.too_small()) throw ProgramEnd{};
       // A key held down may come as one event with a count; what the keyboard has no
       // room for is dropped, as on the PC.
       for (int n = std::max<int>(event.wRepeatCount, 1); n > 0 && keys.size() - before < kTypeAhead; --n) {
@@ -142,7 +144,7 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
   mode_.TakeSignalledKeys(keys);
   // The size is read at every wake-up, not only on a resize event: a console whose buffer
   // is taller than its window sends none when only the window's height changes.
-  if (TakeSize() && diff_.HasPicture()) Send(renderer_.Render(diff_.Last(), diff_.Next(diff_.Last()), size_));
+  if (const auto size = TakeSize()) picture_.Redraw(*size);
 }
 
 void ConsolePlatform::Sleep(double deadline) {
@@ -157,18 +159,21 @@ void ConsolePlatform::Sleep(double deadline) {
 }
 
 void ConsolePlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
-  const std::size_t before = keys.size();
-  for (;;) {
-    ReadInput(keys, before);
-    // While the window is too small the notice hides the game, so the wait holds, keeping
-    // the keys that come, until it is large enough again; a Control-C ends the program.
-    const bool too_small = TooSmall(size_);
-    if (too_small && QuitAsked(keys, before)) throw ProgramEnd{};
-    if (!too_small && (keys.size() > before || Now() >= deadline)) return;
-    // While too small, the size is looked at again every so often too, for a window made
-    // large again without a resize event (see ReadInput).
-    Sleep(too_small ? Now() + kTooSmallRecheck : deadline);
-  }
+  WaitHoldingWhileTooSmall(*this, deadline, keys);
+}
+
+bool ConsolePlatform::WindowTooSmall() { return picture_.too_small(); }
+
+bool ConsolePlatform::TakeWaiting(std::vector<KeyText>& keys, std::size_t before) {
+  ReadInput(keys, before);
+  return true;
+}
+
+void ConsolePlatform::SleepAndTake(double deadline, std::vector<KeyText>& keys, std::size_t before) {
+  // While too small, the size is looked at again every so often too, for a window made
+  // large again without a resize event (see ReadInput).
+  Sleep(picture_.too_small() ? Now() + kTooSmallRecheck : deadline);
+  ReadInput(keys, before);
 }
 
 void ConsolePlatform::DiscardKeys() {

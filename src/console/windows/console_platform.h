@@ -6,16 +6,18 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
 
 #include "console/platform.h"
-#include "console/screen/screen_diff.h"
+#include "console/screen/window_picture.h"
 #include "console/vt/vt_renderer.h"
 #include "console/sound/tone_output.h"
 #include "console/windows/console_mode.h"
 #include "console/windows/console_output.h"
+#include "console/window_wait.h"
 
 namespace tumkins {
 
@@ -24,7 +26,7 @@ struct ConsoleLost : std::runtime_error {
   ConsoleLost() : std::runtime_error("the console has gone away") {}
 };
 
-class ConsolePlatform : public Platform {
+class ConsolePlatform : public Platform, private WaitSteps {
  public:
   // Takes the console on standard input and output; throws ConsoleUnavailable when they
   // are not a console. Nothing is drawn until the first Present.
@@ -45,8 +47,11 @@ class ConsolePlatform : public Platform {
   // Takes the input records waiting, without blocking: keys (up to kTypeAhead of them
   // beyond `keys`'s first `before`), Control-Break, resizes.
   void ReadInput(std::vector<KeyText>& keys, std::size_t before);
-  // Reads the window's size; true when it changed.
-  bool TakeSize();
+  // Reads the window's size; the size when it changed.
+  std::optional<TerminalSize> TakeSize();
+  bool WindowTooSmall() override;
+  bool TakeWaiting(std::vector<KeyText>& keys, std::size_t before) override;
+  void SleepAndTake(double deadline, std::vector<KeyText>& keys, std::size_t before) override;
   // Does what the renderer's bytes say; false when the console is gone.
   bool Write(std::string_view bytes);
   void Send(std::string_view bytes);
@@ -55,12 +60,11 @@ class ConsolePlatform : public Platform {
 
   ConsoleMode mode_;
   VtRenderer renderer_;
+  WindowPicture picture_;
   ConsoleOutputSplitter splitter_;
   std::unique_ptr<ToneOutput> tones_;
   HANDLE timer_;
-  TerminalSize size_;
   SMALL_RECT window_{0, 0, 79, 24};  // where in the buffer the window is: VT row 1 at its top
-  ScreenDiff diff_;  // what changed since the last picture, which a resize draws again
 };
 
 }  // namespace tumkins
