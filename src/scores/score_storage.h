@@ -5,9 +5,11 @@
 //
 // A platform must:
 // - read and write only a regular file (or its own store); anything else of that name,
-//   a symbolic link to anything else or a dangling one, fails a save with "Path/File
-//   access error" and is left as it is, and counts as a file that cannot be opened for
-//   a load;
+//   a symbolic link to anything else or a dangling one, and a symbolic link that belongs
+//   to neither the player nor the administrator (another user who may write the
+//   directory could point it at any file the player may write), fails a save with
+//   "Path/File access error" and is left as it is, and counts as a file that cannot be
+//   opened for a load; what is opened is checked to be the file looked at;
 // - refuse a save to a file that nobody may write ("Path/File access error"), even
 //   where the system would let the program write it anyway;
 // - keep another game from reading or writing the file from the start of a rewrite to

@@ -161,6 +161,73 @@ TEST_F(ScoreFileTest, SaveThroughSymbolicLinkKeepsTheLink) {
   EXPECT_EQ(ReadFile("real/scores"), WriteScoreData(DefaultTable()));
 }
 
+// SNAKE.SCR swapped for a symbolic link while the player types the name, by another
+// user who may write the directory: the save is refused and writes nothing, for root as
+// for an ordinary player, also where the link is reached through the player's own. A
+// link of the player's or of root's own is followed.
+TEST_F(ScoreFileTest, ALinkOfAnotherUserIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making links of other users takes root";
+  constexpr uid_t kPlayer = 65534;  // the ordinary player of ErrorAsOrdinaryUser
+  constexpr uid_t kOther = 65533;
+  ::chmod(dir_.c_str(), 0777);
+  const std::string secret = "root,x,0,0\r\nonly,x,1,1\r\n";  // reads as a score file
+  const struct {
+    const char* label;
+    bool as_player;
+    uid_t link_owner;
+    bool through_own_link;
+    bool followed;
+  } cases[] = {
+      {"root_another_users_link", false, kOther, false, false},
+      {"player_another_users_link", true, kOther, false, false},
+      {"root_own_link_to_another_users", false, kOther, true, false},
+      {"player_own_link_to_another_users", true, kOther, true, false},
+      {"player_roots_link", true, 0, false, true},
+      {"player_own_link", true, kPlayer, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFile("target", secret);
+    ::chown("target", c.as_player ? kPlayer : 0, 0);
+    ::chmod("target", 0600);
+    WriteFile("SNAKE.SCR", WriteScoreData(DefaultTable()));
+    ScoreTable loaded = DefaultTable();
+    // The name entry: meanwhile SNAKE.SCR becomes a link.
+    fs::remove("SNAKE.SCR");
+    fs::create_symlink("target", c.through_own_link ? "planted" : "SNAKE.SCR");
+    ::lchown(c.through_own_link ? "planted" : "SNAKE.SCR", c.link_owner, 0);
+    if (c.through_own_link) {
+      fs::create_symlink("planted", "SNAKE.SCR");
+      ::lchown("SNAKE.SCR", c.as_player ? kPlayer : 0, 0);
+    }
+    const auto as_the_player = [&](const std::function<void()>& body) {
+      return c.as_player ? ErrorAsOrdinaryUser(body) : ErrorOf(body);
+    };
+    const int error = as_the_player([&] { SaveNewEntry(loaded, 0, {"ANN", 5}); });
+    ASSERT_GE(error, 0) << "cannot give up root here";
+    EXPECT_EQ(error, c.followed ? 0 : kPathFileAccessError);
+    // Nor is a refused link read: it counts as a file that cannot be opened.
+    EXPECT_EQ(as_the_player([&] {
+                ScoreTable table;
+                LoadScores(table);
+                if (scores.ScoreFileMissing != (c.followed ? 0 : 1)) RaiseRunTimeError(1, "load");
+              }),
+              0);
+    EXPECT_TRUE(fs::is_symlink("SNAKE.SCR"));
+    if (c.followed) {
+      EXPECT_NE(ReadFile("target"), secret);
+    } else {
+      EXPECT_EQ(ReadFile("target"), secret);
+    }
+    auto names = DirectoryNames();
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {"SNAKE.SCR", "target"};
+    if (c.through_own_link) expected = {"SNAKE.SCR", "planted", "target"};
+    EXPECT_EQ(names, expected);
+    for (const char* name : {"SNAKE.SCR", "planted", "target"}) fs::remove(name);
+  }
+}
+
 // A file that nobody may write stays as it is, for root as for anyone: root writes it
 // only after making it writable on purpose.
 TEST_F(ScoreFileTest, ReadOnlyFileFailsAndStaysUntouched) {

@@ -180,27 +180,60 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The file a save writes: SNAKE.SCR itself, or the file a symbolic link of that name
-// points to, so that saving keeps the link. Empty when there is no such name at all.
-// Anything that is not a regular file, and a link that leads nowhere, is refused.
-std::string SaveTarget() {
-  struct stat info {};
-  if (::lstat(kScoreFileName, &info) != 0) {
-    if (errno == ENOENT) return "";
-    RaiseFileError(errno, "SaveScores stat");
-  }
-  std::string target = kScoreFileName;
-  if (S_ISLNK(info.st_mode)) {
-    char* resolved = ::realpath(kScoreFileName, nullptr);
-    if (!resolved || ::stat(resolved, &info) != 0) {
-      std::free(resolved);
-      RaiseAccessError("SaveScores link");
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The most symbolic links followed from SNAKE.SCR to its file.
+constexpr int kLongestLinkChain = 40;
+
+// What SNAKE.SCR names, past its symbolic links.
+struct FoundFile {
+  enum Kind { kFile, kMissing, kRefused, kFailed } kind = kFailed;
+  std::string path;    // kFile: the regular file itself, reached through no further link
+  struct stat seen {};  // kFile: what lstat saw there
+  int error = 0;       // kFailed: why SNAKE.SCR could not be looked at
+};
+
+// Follows SNAKE.SCR to the regular file it is or leads to, so that reading and saving go
+// to the file a link points to and the link stays. A link is followed only when it
+// belongs to the player or to root: another user who can write the directory could
+// otherwise point it at any file the player may write. Such a link, one that leads
+// nowhere or round in a circle, and anything that is not a regular file, are refused.
+FoundFile FindScoreFile() {
+  FoundFile found;
+  std::string path = kScoreFileName;
+  for (int links = 0;; ++links) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (links == 0) {
+        found.kind = errno == ENOENT ? FoundFile::kMissing : FoundFile::kFailed;
+        found.error = errno;
+      } else {
+        found.kind = FoundFile::kRefused;
+      }
+      return found;
     }
-    target = resolved;
-    std::free(resolved);
+    if (!S_ISLNK(info.st_mode)) {
+      found.kind = S_ISREG(info.st_mode) ? FoundFile::kFile : FoundFile::kRefused;
+      found.path = path;
+      found.seen = info;
+      return found;
+    }
+    const bool trusted = info.st_uid == ::geteuid() || info.st_uid == 0;
+    if (!trusted || links == kLongestLinkChain) {
+      found.kind = FoundFile::kRefused;
+      return found;
+    }
+    std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+      found.kind = FoundFile::kRefused;  // changed while it was read
+      return found;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
   }
-  if (!S_ISREG(info.st_mode)) RaiseAccessError("SaveScores stat");
-  return target;
 }
 
 // A temporary file that is removed unless it has been put in place.
@@ -362,15 +395,19 @@ bool CreateFile(std::string_view data) {
 
 bool ReadScoreFile(const std::function<void(ScoreBytes&)>& read) {
   const Clock::time_point deadline = Clock::now() + kScoreLockWait;
-  const std::string name = kScoreFileName;
   for (;;) {
     // Only a regular file is opened: opening a device or a FIFO may do something.
+    const FoundFile found = FindScoreFile();
+    if (found.kind != FoundFile::kFile) return false;
+    Descriptor file(::open(found.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     struct stat info {};
-    if (::stat(kScoreFileName, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-    Descriptor file(::open(kScoreFileName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    if (!SameFile(info, found.seen)) {
+      if (Clock::now() >= deadline) return false;
+      continue;  // another file was put in its place meanwhile: look again
+    }
     LockFile(file.get(), F_RDLCK, deadline, "LoadScores lock");
-    if (!StillNamed(file.get(), name)) continue;
+    if (!StillNamed(file.get(), found.path)) continue;
     DescriptorBytes bytes(file.get(), "LoadScores read");
     read(bytes);
     file.Close("LoadScores close");
@@ -381,24 +418,32 @@ bool ReadScoreFile(const std::function<void(ScoreBytes&)>& read) {
 void RewriteScoreFile(const std::function<std::string(ScoreBytes* current)>& rewrite) {
   const Clock::time_point deadline = Clock::now() + kScoreLockWait;
   for (;;) {
-    const std::string target = SaveTarget();
-    if (target.empty()) {
+    const FoundFile found = FindScoreFile();
+    if (found.kind == FoundFile::kMissing) {
       if (CreateFile(rewrite(nullptr))) return;
       continue;  // another game made it first: rank into that one
     }
+    if (found.kind == FoundFile::kFailed) RaiseFileError(found.error, "SaveScores stat");
+    if (found.kind == FoundFile::kRefused) RaiseAccessError("SaveScores stat");
+    const std::string& target = found.path;
     // A file that nobody may write stays as it is, even for a user whom the system would
     // let write it.
-    struct stat info {};
-    if (::stat(target.c_str(), &info) != 0) RaiseFileError(errno, "SaveScores stat");
-    if ((info.st_mode & 0222) == 0) RaiseAccessError("SaveScores open");
+    if ((found.seen.st_mode & 0222) == 0) RaiseAccessError("SaveScores open");
 
+    // What is opened must be the file looked at: a link put in its place since is not
+    // followed (ELOOP), and another file is looked at afresh.
     constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
     Descriptor file(::open(target.c_str(), O_RDWR | kFlags));
     bool readable = file.valid();
     if (!readable && errno == EACCES) file.Reset(::open(target.c_str(), O_WRONLY | kFlags));
     if (!file.valid()) RaiseFileError(errno, "SaveScores open");
+    struct stat info {};
     if (::fstat(file.get(), &info) != 0) RaiseFileError(errno, "SaveScores stat");
     if (!S_ISREG(info.st_mode)) RaiseAccessError("SaveScores open");
+    if (!SameFile(info, found.seen)) {
+      if (Clock::now() >= deadline) RaiseAccessError("SaveScores open");
+      continue;
+    }
     LockFile(file.get(), F_WRLCK, deadline, "SaveScores lock");
     if (!StillNamed(file.get(), target)) continue;
 
