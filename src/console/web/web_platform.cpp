@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "console/keys/browser_keys.h"
 #include "console/screen/glyphs.h"
@@ -67,24 +68,20 @@ void WebPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
 void WebPlatform::DiscardKeys() { typed_.clear(); }
 
 void WebPlatform::Present(const Screen& screen) {
-  for (int row = 1; row <= kScreenRows; ++row) {
+  const ScreenChanges& changes = diff_.Next(screen);
+  // A row of the page is one text: each row with a change is set whole, once.
+  int set = 0;
+  for (const CellSpan& span : changes.spans) {
+    if (span.row == set) continue;
+    set = span.row;
     std::string text;
-    for (std::uint8_t code : screen.cells[row - 1]) text += GlyphUtf8(code);
-    if (shown_ && text == shown_rows_[row - 1]) continue;
-    PageSetRow(row, text.c_str());
-    shown_rows_[row - 1] = std::move(text);
+    for (std::uint8_t code : screen.cells[set - 1]) text += GlyphUtf8(code);
+    PageSetRow(set, text.c_str());
   }
-  // Past column 80 the cursor waits at the row's last cell, as on a terminal.
-  const int column = std::clamp(screen.cursor_column, 1, kScreenColumns);
-  if (!shown_ || screen.cursor_row != cursor_row_ || column != cursor_column_ ||
-      screen.cursor_visible != cursor_visible_ || screen.insert_shape != insert_shape_) {
-    cursor_row_ = screen.cursor_row;
-    cursor_column_ = column;
-    cursor_visible_ = screen.cursor_visible;
-    insert_shape_ = screen.insert_shape;
-    PageSetCursor(cursor_row_, cursor_column_, cursor_visible_, insert_shape_);
+  if (changes.cursor_changed) {
+    const CursorState& cursor = changes.cursor;
+    PageSetCursor(cursor.row, cursor.column, cursor.visible, cursor.insert_shape);
   }
-  shown_ = true;
 }
 
 void WebPlatform::StartTone(int frequency, double start, double length) {

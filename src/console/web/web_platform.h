@@ -1,17 +1,18 @@
-// The platform in a web page: the cell buffer as the page's 25 rows of text, keydown
-// events through BrowserKey, performance.now() for time, and tones through WebAudio.
+// The platform in a web page: the cell buffer as the page's 25 rows of text (each row the
+// screen diff names set again), keydown events through BrowserKey, performance.now() for
+// time, and tones through WebAudio.
 //
 // The game's blocking waits stay as they are: a wait suspends the program (Asyncify)
 // and the page's event loop runs until a key or the wait's deadline resumes it.
 #pragma once
 
-#include <array>
 #include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/platform.h"
+#include "console/screen/screen_diff.h"
 
 namespace tumkins {
 
@@ -37,10 +38,7 @@ class WebPlatform : public Platform {
 
  private:
   std::deque<KeyText> typed_;  // not yet collected by the game
-  std::array<std::string, kScreenRows> shown_rows_;  // what the page's rows hold, as UTF-8
-  bool shown_ = false;
-  int cursor_row_ = 0, cursor_column_ = 0;
-  bool cursor_visible_ = false, insert_shape_ = false;
+  ScreenDiff diff_;  // what changed since the page's rows and cursor were last set
 };
 
 }  // namespace tumkins
