@@ -30,7 +30,9 @@ class RendererTest : public ::testing::Test {
   // Renders the blank screen once, so that each test sees only its own change.
   void SetUp() override { ASSERT_EQ(Render(), kStart); }
   // As the terminal platform draws: each picture's changes from the screen diff.
-  std::string Render(TerminalSize size = {}) { return renderer_.Render(screen_, diff_.Next(screen_), size); }
+  std::string Render(TerminalSize size = {}) {
+    return renderer_.Render(screen_, diff_.Next(screen_), size);
+  }
 
   Screen screen_;
   ScreenDiff diff_;
@@ -242,7 +244,8 @@ TEST(RendererTerminalTypesTest, ModesShapesAndBlanksAsTheTerminalDescribesThem) 
         picture += row == 9 ? std::string(24, ' ') + "T" + std::string(55, ' ') : std::string(80, ' ');
       }
     }
-    EXPECT_EQ(renderer.Render(screen, diff.Next(screen), {}), std::string(e.start) + std::string(kStart) + picture + "\x1b[H");
+    EXPECT_EQ(renderer.Render(screen, diff.Next(screen), {}),
+              std::string(e.start) + std::string(kStart) + picture + "\x1b[H");
     screen.insert_shape = true;
     EXPECT_EQ(renderer.Render(screen, diff.Next(screen), {}), e.insert);
     EXPECT_EQ(renderer.Finish(), e.hand_back);

@@ -19,10 +19,11 @@ struct Drawn {
 class WindowPictureTest : public ::testing::Test {
  protected:
   std::vector<Drawn> drawn_;
-  WindowPicture picture_{{25, 80}, [this](const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
-                           drawn_.push_back({changes.redraw, changes.spans.size(),
-                                             static_cast<char>(screen.At(1, 1)), size});
-                         }};
+  WindowPicture picture_{
+      {25, 80}, [this](const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
+        const char cell = static_cast<char>(screen.At(1, 1));
+        drawn_.push_back({changes.redraw, changes.spans.size(), cell, size});
+      }};
   Screen screen_;
 };
 

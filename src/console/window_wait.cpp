@@ -9,7 +9,8 @@ namespace tumkins {
 void WaitHoldingWhileTooSmall(WaitSteps& steps, double deadline, std::vector<KeyText>& keys) {
   const std::size_t before = keys.size();
   const auto quit_asked = [&] {
-    return std::find(keys.begin() + static_cast<std::ptrdiff_t>(before), keys.end(), kQuitWhileTooSmall) != keys.end();
+    const auto from = keys.begin() + static_cast<std::ptrdiff_t>(before);
+    return std::find(from, keys.end(), kQuitWhileTooSmall) != keys.end();
   };
   bool all_taken = steps.TakeWaiting(keys, before);
   for (;;) {

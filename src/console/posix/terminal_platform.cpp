@@ -161,15 +161,19 @@ bool TerminalPlatform::TakeWaiting(std::vector<KeyText>& keys, std::size_t) {
   return false;
 }
 
-void TerminalPlatform::SleepAndTake(double deadline, std::vector<KeyText>& keys, std::size_t before) {
+void TerminalPlatform::SleepAndTake(double deadline, std::vector<KeyText>& keys,
+                                    std::size_t before) {
   // A keyboard's worth is kept: then the terminal is not read until the wait ends, unless
   // the notice shows; a Control-C then, decoded or not yet, ends the program.
   const bool too_small = picture_.too_small();
-  if (too_small && input_.find(kQuitWhileTooSmall, decoded_) != std::string::npos) throw ProgramEnd{};
+  if (too_small && input_.find(kQuitWhileTooSmall, decoded_) != std::string::npos) {
+    throw ProgramEnd{};
+  }
   const bool full = !input_.empty() || keys.size() - before >= kTypeAhead;
   double wake = deadline;
   if (decoder_.Pending() && !full) wake = std::min(wake, last_input_ + kEscapeQuietTime);
-  pollfd watched[2] = {{full && !too_small ? -1 : STDIN_FILENO, POLLIN, 0}, {mode_.wake_fd(), POLLIN, 0}};
+  pollfd watched[2] = {{full && !too_small ? -1 : STDIN_FILENO, POLLIN, 0},
+                       {mode_.wake_fd(), POLLIN, 0}};
   const int ready = Sleep(watched, wake < kNoDeadline ? std::max(wake - Now(), 0.0) : -1);
   if (ready < 0 && errno != EINTR) throw TerminalLost();
   if (ready > 0) {
@@ -186,7 +190,9 @@ void TerminalPlatform::SleepAndTake(double deadline, std::vector<KeyText>& keys,
       throw TerminalLost();
     }
   }
-  if (input_.empty() && decoder_.Pending() && Now() >= last_input_ + kEscapeQuietTime) decoder_.Flush(keys);
+  if (input_.empty() && decoder_.Pending() && Now() >= last_input_ + kEscapeQuietTime) {
+    decoder_.Flush(keys);
+  }
 }
 
 void TerminalPlatform::DiscardKeys() {

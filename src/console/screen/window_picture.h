@@ -15,7 +15,8 @@ class WindowPicture {
  public:
   // How the platform draws `changes` of `screen` in a window of `size`; while
   // TooSmall(size), the too-small notice in the picture's place.
-  using Draw = std::function<void(const Screen& screen, const ScreenChanges& changes, TerminalSize size)>;
+  using Draw =
+      std::function<void(const Screen& screen, const ScreenChanges& changes, TerminalSize size)>;
 
   WindowPicture(TerminalSize size, Draw draw) : draw_(std::move(draw)), size_(size) {}
 

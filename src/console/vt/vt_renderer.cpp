@@ -291,7 +291,8 @@ std::string VtRenderer::RenderNotice(TerminalSize size) {
   return out;
 }
 
-std::string VtRenderer::Render(const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
+std::string VtRenderer::Render(const Screen& screen, const ScreenChanges& changes,
+                               TerminalSize size) {
   if (changes.redraw) Invalidate();
   if (!(size == size_)) {
     Invalidate();
@@ -331,7 +332,8 @@ std::string VtRenderer::Render(const Screen& screen, const ScreenChanges& change
       Position cleared_at{1, 1};
       std::optional<Position> cleared_saved = saved_;
       std::string cleared(kClearAll);
-      WriteChanges(screen, EveryCell(), visible_rows, final_, cleared_cells, cleared_at, cleared_saved, cleared);
+      WriteChanges(screen, EveryCell(), visible_rows, final_, cleared_cells, cleared_at,
+                   cleared_saved, cleared);
       if (cleared.size() < sent.size()) {
         sent = std::move(cleared);
         shown = cleared_cells;

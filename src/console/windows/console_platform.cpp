@@ -169,7 +169,8 @@ bool ConsolePlatform::TakeWaiting(std::vector<KeyText>& keys, std::size_t before
   return true;
 }
 
-void ConsolePlatform::SleepAndTake(double deadline, std::vector<KeyText>& keys, std::size_t before) {
+void ConsolePlatform::SleepAndTake(double deadline, std::vector<KeyText>& keys,
+                                   std::size_t before) {
   // While too small, the size is looked at again every so often too, for a window made
   // large again without a resize event (see ReadInput).
   Sleep(picture_.too_small() ? Now() + kTooSmallRecheck : deadline);
