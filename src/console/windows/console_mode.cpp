@@ -1,10 +1,7 @@
 #include "console/windows/console_mode.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <mutex>
-#include <string>
 
 namespace tumkins {
 namespace {
@@ -15,7 +12,6 @@ struct Saved {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;
   DWORD input_mode = 0;
-  DWORD output_mode = 0;
   UINT input_code_page = 0;
   UINT output_code_page = 0;
   WORD attributes = 0;
@@ -36,7 +32,6 @@ void RestoreLocked() {
   SetConsoleTextAttribute(saved.output, saved.attributes);
   SetConsoleCursorInfo(saved.output, &saved.cursor);
   SetConsoleMode(saved.input, saved.input_mode);
-  SetConsoleMode(saved.output, saved.output_mode);
   SetConsoleCP(saved.input_code_page);
   SetConsoleOutputCP(saved.output_code_page);
 }
@@ -78,31 +73,13 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* exception) {
 
 }  // namespace
 
-bool WriteConsoleText(HANDLE output, std::string_view text) {
-  // As UTF-16, so that no console splits a character between two writes.
-  const int size = static_cast<int>(std::min<std::size_t>(text.size(), 1 << 20));
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  wide.resize(static_cast<std::size_t>(
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), size)));
-  std::wstring_view rest = wide;
-  while (!rest.empty()) {
-    DWORD written = 0;
-    if (!WriteConsoleW(output, rest.data(), static_cast<DWORD>(rest.size()), &written, nullptr) ||
-        written == 0) {
-      return false;
-    }
-    rest.remove_prefix(written);
-  }
-  return true;
-}
-
 ConsoleMode::ConsoleMode() {
   std::lock_guard<std::mutex> hold(saved.lock);
   if (saved.taken) throw ConsoleUnavailable("the console is already taken");
   saved.input = GetStdHandle(STD_INPUT_HANDLE);
   saved.output = GetStdHandle(STD_OUTPUT_HANDLE);
-  if (!GetConsoleMode(saved.input, &saved.input_mode) ||
-      !GetConsoleMode(saved.output, &saved.output_mode)) {
+  DWORD output_mode = 0;  // the output's modes stay: no call the program makes depends on them
+  if (!GetConsoleMode(saved.input, &saved.input_mode) || !GetConsoleMode(saved.output, &output_mode)) {
     throw ConsoleUnavailable("standard input and output must be a console");
   }
   saved.input_code_page = GetConsoleCP();
@@ -113,21 +90,12 @@ ConsoleMode::ConsoleMode() {
                          : FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE;
   if (!GetConsoleCursorInfo(saved.output, &saved.cursor)) saved.cursor = {25, TRUE};
 
-  // No wrap at the line's end: the game's picture fills whole rows, and a console that
-  // wrapped after the last column would scroll at the bottom row.
-  const DWORD output_mode =
-      (saved.output_mode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) &
-      ~ENABLE_WRAP_AT_EOL_OUTPUT;
-  if (!SetConsoleMode(saved.output, output_mode)) {
-    throw ConsoleUnavailable("this console cannot show VT output (Windows 10 or later needed)");
-  }
   // Quick edit stays as the user set it (ENABLE_EXTENDED_FLAGS keeps the flags given).
   const DWORD input_mode =
       (saved.input_mode & ~(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT |
                             ENABLE_MOUSE_INPUT | ENABLE_VIRTUAL_TERMINAL_INPUT)) |
       ENABLE_WINDOW_INPUT;
   if (!SetConsoleMode(saved.input, input_mode)) {
-    SetConsoleMode(saved.output, saved.output_mode);
     throw ConsoleUnavailable("the console's input cannot be set to single keys");
   }
   SetConsoleOutputCP(CP_UTF8);

@@ -1,9 +1,10 @@
 // The console's modes, and handing them back on every way out.
 //
-// Taking the console saves its input and output modes, code pages, colours and cursor,
-// then sets output to VT processing in UTF-8 (code page 65001) without wrapping at the
-// line's end, and input to key and window events only: no processed input (Control-C
-// arrives as a key), no line input, no echo. The saved state comes back when the object
+// Taking the console saves its input mode, code pages, colours and cursor, then sets the
+// code pages to UTF-8 (65001) and input to key and window events only: no processed input
+// (Control-C arrives as a key), no line input, no echo. The output's modes stay as they
+// are: the picture is written cell by cell in place, which no output mode affects, so any
+// console will do, one without VT processing (before Windows 10) too. The saved state comes back when the object
 // is destroyed (a normal end or an exception unwinding), at exit(), when the console is
 // closed or the session ends, and before a crash report.
 //
@@ -16,14 +17,13 @@
 #include <windows.h>
 
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 #include "console/platform.h"
 
 namespace tumkins {
 
-// Standard input or output is not a console, or the console cannot take VT output.
+// Standard input or output is not a console, or its input cannot be set to single keys.
 struct ConsoleUnavailable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
@@ -52,8 +52,5 @@ class ConsoleMode {
   // Restores the saved state. Later calls, and the destructor after it, do nothing.
   void Restore();
 };
-
-// Writes all of `text` (UTF-8) to the console `output`; false when the console is gone.
-bool WriteConsoleText(HANDLE output, std::string_view text);
 
 }  // namespace tumkins

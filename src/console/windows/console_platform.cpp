@@ -4,9 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "console/screen/glyphs.h"
 #include "console/run_time_error.h"
-#include "console/vt/terminal_capabilities.h"
 #include "console/windows/console_keys.h"
 #include "console/windows/timing.h"
 #include "console/window_wait.h"
@@ -20,12 +18,9 @@ constexpr double kTooSmallRecheck = 0.25;
 }  // namespace
 
 ConsolePlatform::ConsolePlatform()
-    // The capabilities that ConsoleOutputSplitter carries out with the console's own calls:
-    // the two cursor shapes; no keypad mode, cursor colour or saved cursor place.
-    // Code page 437 as UTF-8: the console shows it in code page 65001.
-    : renderer_(MakeGlyphTable(true), AnsiCapabilities(true)),
+    : writer_(mode_.output(), mode_.start_cursor_size()),
       picture_({}, [this](const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
-        Send(renderer_.Render(screen, changes, size));
+        Draw(screen, changes, size);
       }),
       tones_(OpenToneOutput()),
       timer_(CreatePreciseTimer()) {
@@ -35,7 +30,8 @@ ConsolePlatform::ConsolePlatform()
 
 ConsolePlatform::~ConsolePlatform() {
   tones_->Silence();
-  Write(renderer_.Finish());
+  // The picture stays; the cursor, already where the game left it, is shown again in its
+  // start shape as the modes come back.
   mode_.Restore();
   CloseHandle(timer_);
 }
@@ -50,67 +46,29 @@ double ConsolePlatform::TimeOfDay() {
 
 std::optional<TerminalSize> ConsolePlatform::TakeSize() {
   CONSOLE_SCREEN_BUFFER_INFO info;
-  TerminalSize size;  // a console that does not say: take it to be the game's own size
-  if (GetConsoleScreenBufferInfo(mode_.output(), &info)) {
-    size = {info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
-    window_ = info.srWindow;
-  }
-  if (size == picture_.size()) return std::nullopt;
-  splitter_.set_columns(size.columns);
+  if (!GetConsoleScreenBufferInfo(mode_.output(), &info)) return std::nullopt;  // as it was
+  const TerminalSize size{info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+  const bool moved = info.srWindow.Top != window_.Top || info.srWindow.Left != window_.Left;
+  window_ = info.srWindow;
+  writer_.set_window(window_, info.dwSize.X);
+  if (size == picture_.size() && !moved) return std::nullopt;
   return size;
 }
 
-bool ConsolePlatform::Write(std::string_view bytes) {
-  const HANDLE output = mode_.output();
-  for (const ConsoleOutputPiece& piece : splitter_.Split(bytes)) {
-    switch (piece.kind) {
-      case ConsoleOutputPiece::kText:
-        if (!WriteConsoleText(output, piece.text)) return false;
-        break;
-      case ConsoleOutputPiece::kMoveCursor:
-        SetConsoleCursorPosition(output, {static_cast<SHORT>(window_.Left + piece.column - 1),
-                                          static_cast<SHORT>(window_.Top + piece.row - 1)});
-        break;
-      case ConsoleOutputPiece::kShowCursor:
-      case ConsoleOutputPiece::kInsertShape: {
-        CONSOLE_CURSOR_INFO cursor;
-        if (!GetConsoleCursorInfo(output, &cursor)) break;
-        if (piece.kind == ConsoleOutputPiece::kShowCursor) cursor.bVisible = piece.on;
-        else cursor.dwSize = piece.on ? 100 : mode_.start_cursor_size();  // the PC's block
-        SetConsoleCursorInfo(output, &cursor);
-        break;
-      }
-      case ConsoleOutputPiece::kClear: {
-        CONSOLE_SCREEN_BUFFER_INFO info;
-        if (!GetConsoleScreenBufferInfo(output, &info)) break;
-        const DWORD width = static_cast<DWORD>(window_.Right - window_.Left + 1);
-        const DWORD cells = width * static_cast<DWORD>(window_.Bottom - window_.Top + 1);
-        const COORD top{window_.Left, window_.Top};
-        DWORD done = 0;
-        FillConsoleOutputCharacterW(output, L' ', cells, top, &done);
-        FillConsoleOutputAttribute(output, info.wAttributes, cells, top, &done);
-        break;
-      }
-      case ConsoleOutputPiece::kGameColours:
-        SetConsoleTextAttribute(output, piece.on ? FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE
-                                                 : mode_.start_attributes());
-        break;
-    }
+void ConsolePlatform::Draw(const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
+  const ConsoleWrites* writes = nullptr;
+  if (!TooSmall(size)) {
+    writes = &planner_.Picture(changes, screen, std::min(size.rows, kScreenRows));
+  } else if (changes.redraw) {  // once for each size: the game's changes stay unseen meanwhile
+    writes = &planner_.Notice(TooSmallNotice(size), size.rows, size.columns);
   }
-  return true;
+  if (writes && !writer_.Carry(*writes)) throw ConsoleLost();
 }
 
-void ConsolePlatform::Send(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (!Write(bytes)) throw ConsoleLost();
-}
-
-void ConsolePlatform::Present(const Screen& screen) {
-  if (const auto size = TakeSize()) picture_.Resize(*size);
-  picture_.Present(screen);
-}
+void ConsolePlatform::Present(const Screen& screen) { picture_.Present(screen); }
 
 void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) {
+  bool resized = false;
   for (;;) {
     const std::size_t room = kTypeAhead - std::min(kTypeAhead, keys.size() - before);
     // A keyboard's worth a wait: the rest stays in the console's own buffer. Only while the
@@ -125,7 +83,8 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
     if (!ReadConsoleInputW(mode_.input(), records, wanted, &got)) throw ConsoleLost();
     for (DWORD i = 0; i < got; ++i) {
       const INPUT_RECORD& record = records[i];
-      if (record.EventType != KEY_EVENT) continue;  // resize, focus, menu and mouse events
+      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
+      if (record.EventType != KEY_EVENT) continue;  // focus, menu and mouse events
       const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
       const KeyText key = KeyFromConsoleEvent({event.bKeyDown != FALSE, event.wVirtualKeyCode,
                                                event.wVirtualScanCode,
@@ -142,9 +101,13 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
     }
   }
   mode_.TakeSignalledKeys(keys);
-  // The size is read at every wake-up, not only on a resize event: a console whose buffer
-  // is taller than its window sends none when only the window's height changes.
-  if (const auto size = TakeSize()) picture_.Redraw(*size);
+  // The size is read when the console reports a change of its buffer, and at every wake-up
+  // while the window is too small: a console whose buffer is taller than its window reports
+  // nothing when only the window's height changes. A game window within such a buffer needs
+  // no such watch: its picture stays whole in the buffer, where the game goes on drawing it.
+  if (resized || picture_.too_small()) {
+    if (const auto size = TakeSize()) picture_.Redraw(*size);
+  }
 }
 
 void ConsolePlatform::Sleep(double deadline) {

@@ -1,6 +1,7 @@
-// The platform on a Windows console: its modes through ConsoleMode, VT output through the
-// renderer, keys from the console's key events, the performance counter as the clock,
-// waits on the input handle and a waitable timer, and tones through a ToneOutput.
+// The platform on a Windows console: its modes through ConsoleMode, the picture's changes
+// written in place through the console's own calls (ConsoleWritePlanner, ConsoleWriter),
+// keys from the console's key events, the performance counter as the clock, waits on the
+// input handle and a waitable timer, and tones through a ToneOutput.
 #pragma once
 
 #include <windows.h>
@@ -8,15 +9,14 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <string_view>
 #include <vector>
 
 #include "console/platform.h"
+#include "console/screen/console_writes.h"
 #include "console/screen/window_picture.h"
-#include "console/vt/vt_renderer.h"
 #include "console/sound/tone_output.h"
 #include "console/windows/console_mode.h"
-#include "console/windows/console_output.h"
+#include "console/windows/console_writer.h"
 #include "console/window_wait.h"
 
 namespace tumkins {
@@ -47,24 +47,24 @@ class ConsolePlatform : public Platform, private WaitSteps {
   // Takes the input records waiting, without blocking: keys (up to kTypeAhead of them
   // beyond `keys`'s first `before`), Control-Break, resizes.
   void ReadInput(std::vector<KeyText>& keys, std::size_t before);
-  // Reads the window's size; the size when it changed.
+  // Reads the window's size and place in the buffer; the size when either changed.
   std::optional<TerminalSize> TakeSize();
   bool WindowTooSmall() override;
   bool TakeWaiting(std::vector<KeyText>& keys, std::size_t before) override;
   void SleepAndTake(double deadline, std::vector<KeyText>& keys, std::size_t before) override;
-  // Does what the renderer's bytes say; false when the console is gone.
-  bool Write(std::string_view bytes);
-  void Send(std::string_view bytes);
+  // Draws `changes` of `screen`, or the too-small notice; throws ConsoleLost when the
+  // console is gone.
+  void Draw(const Screen& screen, const ScreenChanges& changes, TerminalSize size);
   // Sleeps until input, a Control-Break or `deadline`.
   void Sleep(double deadline);
 
   ConsoleMode mode_;
-  VtRenderer renderer_;
+  ConsoleWriter writer_;
+  ConsoleWritePlanner planner_;
   WindowPicture picture_;
-  ConsoleOutputSplitter splitter_;
   std::unique_ptr<ToneOutput> tones_;
   HANDLE timer_;
-  SMALL_RECT window_{0, 0, 79, 24};  // where in the buffer the window is: VT row 1 at its top
+  SMALL_RECT window_{0, 0, 79, 24};  // where in the buffer the window is: row 1 at its top
 };
 
 }  // namespace tumkins

@@ -127,6 +127,30 @@ TEST_F(WindowsConsoleTest, TitleAsTheTerminalShowsItThenEscapeEndsIt) {
   ExpectSettingsHandedBack(*windows);
 }
 
+// At every wait the terminal's cursor stands where the game has it, hidden, as on the
+// terminal build.
+TEST_F(WindowsConsoleTest, TheHiddenCursorWaitsWhereTheGameHasIt) {
+  auto windows = StartWindows();
+  Emulator& screen = windows->screen();
+  auto cursor_at = [&](int row, int column) {
+    return windows->PumpUntil([&] { return screen.cursor_row() == row && screen.cursor_column() == column; },
+                              kTimeout);
+  };
+  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(screen, "instructions?"); }, kStartTimeout))
+      << screen.Dump();
+  EXPECT_TRUE(cursor_at(18, 60)) << "title: " << screen.cursor_row() << "," << screen.cursor_column();
+  windows->Type("y");
+  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(screen, "<Strike any key to play>"); }, kTimeout));
+  EXPECT_TRUE(cursor_at(21, 52)) << "instructions: " << screen.cursor_row() << "," << screen.cursor_column();
+  windows->Type(" ");
+  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout));
+  EXPECT_TRUE(cursor_at(15, 49)) << "level: " << screen.cursor_row() << "," << screen.cursor_column();
+  EXPECT_FALSE(screen.cursor_visible());
+  windows->Type("\x1b");
+  ExpectEndsWithStatusZero(*windows);
+  ExpectSettingsHandedBack(*windows);
+}
+
 // A game without steering runs into the wall; its score (0, or more where an egg lay in
 // the way) beats a table of -1s, so the name entry follows, then the play-again question
 // and the hall of fame, as on the terminal.
