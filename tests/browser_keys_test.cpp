@@ -11,6 +11,8 @@
 namespace tumkins {
 namespace {
 
+using namespace std::string_literals;
+
 constexpr int kShift = 1, kAlt = 2, kCtrl = 4;
 
 struct SameKey {
@@ -84,6 +86,58 @@ TEST(BrowserKeys, LeaveToTheBrowserWhatThePcHasNoKeyFor) {
       {"ab", 0}, {"", 0}, {"\xC3", 0},
   };
   for (const auto& [key, modifiers] : cases) EXPECT_EQ(BrowserKey(key, modifiers), "") << key;
+}
+
+// What a PC keyboard gives where a terminal has nothing of its own to send.
+TEST(BrowserKeys, GiveThePcsCodesForControlWithEnterBackspaceAndBreak) {
+  EXPECT_EQ(BrowserKey("Enter", kCtrl), "\n");
+  EXPECT_EQ(BrowserKey("Backspace", kCtrl), "\x7f");
+  EXPECT_EQ(BrowserKey("Pause", kCtrl), kControlBreak);
+  EXPECT_EQ(BrowserKey("Cancel", kCtrl), kControlBreak);
+  EXPECT_EQ(BrowserKey("Pause", 0), "");  // the PC's Pause holds the machine: no key
+  EXPECT_EQ(BrowserKey("Backspace", kShift), "\b");
+}
+
+// Which presses the page takes from the browser, by what the game reads keys for.
+TEST(BrowserKeys, TheGameTakesOnlyTheKeysItsWaitCanUse) {
+  using Use = KeyboardUse;
+  struct Case {
+    const char* key;
+    int modifiers;
+    Use::What use;
+    KeyText expected;
+  };
+  const std::vector<Case> cases = {
+      {"ArrowUp", 0, Use::kSteering, "\0H"s},
+      {"F1", 0, Use::kSteering, "\0;"s},
+      {"y", 0, Use::kInstructionsQuestion, "y"},
+      {" ", 0, Use::kStrikeAnyKey, " "},
+      // No key is read: arrows and Space scroll the page as ever.
+      {"ArrowDown", 0, Use::kNothing, ""},
+      {" ", 0, Use::kNothing, ""},
+      // Reload, full screen and the developer tools, whatever the wait.
+      {"F5", 0, Use::kSteering, ""},
+      {"F5", kCtrl, Use::kName, ""},
+      {"F11", 0, Use::kName, ""},
+      {"F12", 0, Use::kPause, ""},
+      // Control and Alt are the browser's outside the name entry...
+      {"r", kCtrl, Use::kInstructionsQuestion, ""},
+      {"l", kCtrl, Use::kSteering, ""},
+      {"ArrowLeft", kAlt, Use::kPlayAgain, ""},
+      {"Pause", kCtrl, Use::kSteering, ""},
+      {"@", kCtrl | kAlt, Use::kLevel, ""},
+      // ...and the line editor's there.
+      {"c", kCtrl, Use::kName, "\x03"},
+      {"ArrowLeft", kCtrl, Use::kName, "\0s"s},
+      {"Cancel", kCtrl, Use::kName, kControlBreak},
+      {"Enter", kCtrl, Use::kName, "\n"},
+      {"@", kCtrl | kAlt, Use::kName, "@"},
+      {"x", kShift, Use::kName, "x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(GameKey(c.key, c.modifiers, c.use), c.expected)
+        << c.key << " with modifiers " << c.modifiers << " for use " << int{c.use};
+  }
 }
 
 TEST(BrowserKeys, ControlAndAltTogetherTypeTheCharacterAsAltGrDoes) {

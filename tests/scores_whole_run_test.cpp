@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "flow/program.h"
 #include "flow_test_support.h"
@@ -61,6 +62,22 @@ TEST_F(EnteringRun, TheNameIsTakenSavedAndShownInTheHallOfFame) {
   EXPECT_EQ(end.cursor_column, 1);
 }
 
+// A platform without a keyboard of its own learns before every wait what its keys are for.
+TEST_F(EnteringRun, EveryWaitSaysWhatItsKeysAreFor) {
+  TypeFrom(1, {"Y", "x", "0"});
+  platform.TypeSpecialAt(5, 59);  // F1 in play
+  platform.TypeAt(7, "x");
+  TypeFrom(kAfterTheGame, {"a", "\r", "n"});
+  EXPECT_EQ(RunToEnd(platform), 0);
+  EXPECT_EQ(platform.keys_left(), 0u);
+  using Use = KeyboardUse;
+  const std::vector<KeyboardUse> expected = {
+      {Use::kInstructionsQuestion}, {Use::kStrikeAnyKey}, {Use::kLevel}, {Use::kSteering},
+      {Use::kPause}, {Use::kSteering}, {Use::kNothing}, {Use::kName, game.EggsEaten, 1},
+      {Use::kPlayAgain, game.EggsEaten}};
+  EXPECT_EQ(platform.keyboard_uses(), expected);
+}
+
 TEST_F(EnteringRun, ControlCAtTheNameEndsWithBreakAndTheReportAndSavesNothing) {
   TypeFrom(1, {"N", "0"});
   TypeFrom(kAfterTheGame, {"b", "o", "\x03"});
@@ -73,6 +90,7 @@ TEST_F(EnteringRun, ControlCAtTheNameEndsWithBreakAndTheReportAndSavesNothing) {
   EXPECT_EQ(end.cursor_row, 10);
   EXPECT_EQ(end.cursor_column, 1);
   EXPECT_EQ(ScoreFileBytes(), file_);
+  EXPECT_EQ(platform.keyboard_uses().back(), KeyboardUse{KeyboardUse::kReturnToSystem});
 }
 
 }  // namespace

@@ -53,6 +53,8 @@ KeyText PollKey();  // at once: "" when no key waits
 KeyText WaitKey();  // one character; a special key gives code 0 alone
 KeyText ReadKey();  // waits like WaitKey but returns a special key whole (0, scan code)
 void DiscardKeys();  // the keyboard's waiting keys are dropped
+// Tells the platform what the keys the game waits for next are for.
+void ExpectKeys(const KeyboardUse& use);
 
 // Sleeps until a key arrives or the platform's time reaches `deadline`, and queues the
 // keys that came, as many as the keyboard holds (kTypeAhead, Escape always). The one

@@ -62,6 +62,8 @@ KeyText WaitKey() {
 
 KeyText ReadKey() { return NextKeyWaiting(); }
 
+void ExpectKeys(const KeyboardUse& use) { console.platform->ExpectKeys(use); }
+
 void DiscardKeys() {
   console.keys.clear();
   console.platform->DiscardKeys();

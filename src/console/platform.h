@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keyboard_use.h"
 #include "console/screen/screen.h"
 
 namespace tumkins {
@@ -58,6 +59,10 @@ class Platform {
 
   // Stops the sounding tone and forgets the ones not yet started.
   virtual void Silence() = 0;
+
+  // What the keys the game waits for next are for. A platform whose keyboard is a real
+  // one ignores it.
+  virtual void ExpectKeys(const KeyboardUse& /*use*/) {}
 };
 
 }  // namespace tumkins

@@ -43,6 +43,7 @@ void FinishErrorReport() {
   PresentScreen();
   CollectKeysFor(kReportPause);
   DiscardKeys();
+  ExpectKeys({KeyboardUse::kReturnToSystem});
   WaitKey();
   LineEnd();
   EndProgram();

@@ -75,6 +75,7 @@ void DrawInstructionsScreen() {
 
 void ShowInstructions() {
   DrawInstructionsScreen();
+  ExpectKeys({KeyboardUse::kStrikeAnyKey});
   if (WaitKey() == kEscapeKey) {
     ClearScreen();
     EndProgram();

@@ -44,6 +44,7 @@ void DrawLevelScreen() {
 
 void ChooseLevel() {
   DrawLevelScreen();
+  ExpectKeys({KeyboardUse::kLevel});
   KeyText key;
   for (;;) {
     key = WaitKey();

@@ -25,6 +25,7 @@ void RunProgram() {
     UpdateHighScores();
     MoveCursor(23, 31, 1);
     PrintText("Play Again? (Y/N): ");
+    ExpectKeys({KeyboardUse::kPlayAgain, game.EggsEaten});
     const KeyText answer = WaitKey();
     // Escape counts as N here: the hall of fame is shown before the end.
     if (answer == kEscapeKey || UpperCase(answer) == "N") break;

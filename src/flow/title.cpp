@@ -45,6 +45,7 @@ void DrawTitleScreen() {
 
 void ShowTitle() {
   DrawTitleScreen();
+  ExpectKeys({KeyboardUse::kInstructionsQuestion});
   const KeyText answer = WaitKey();
   if (answer == kEscapeKey) {
     ClearScreen();

@@ -12,6 +12,7 @@ namespace tumkins {
 using namespace garden_glyph;
 
 void PlayGame() {
+  ExpectKeys({KeyboardUse::kSteering});
   for (;;) {
     ComputeSpeed();
     std::int16_t col_step, row_step;
@@ -28,6 +29,8 @@ void PlayGame() {
     StepSnake();
     if (ahead != kEgg && ahead != kEmpty) break;
   }
+  // The steps' keys are over: a platform that stands in for keys must not pause now.
+  ExpectKeys({KeyboardUse::kNothing});
   PlayTone(500, 4);
   PlayTone(50, 25);
 }

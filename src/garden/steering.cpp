@@ -75,7 +75,9 @@ void ReadSteering(std::int16_t& col_step, std::int16_t& row_step) {
     case 77: col_step = 1; break;
     case 59:
       // The pause: any key but Escape ends it and the snake goes on as it was.
+      ExpectKeys({KeyboardUse::kPause});
       if (WaitKey() == KeyText(1, kEscape)) QuitGame();
+      ExpectKeys({KeyboardUse::kSteering});
       break;
     default: break;
   }

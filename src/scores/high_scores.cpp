@@ -71,6 +71,7 @@ void UpdateHighScores() {
 
   for (int r = 1; r <= 10; ++r) table[base + r] = slots[r];
   DrawLevelTable();
+  ExpectKeys({KeyboardUse::kName, game.EggsEaten, static_cast<std::int16_t>(new_game)});
   const std::string name = TakeName(new_game + 7, 30);
   table[base + new_game] = ScoreEntry{name, game.EggsEaten};
   // Another game may have saved while this player typed: the entry is ranked again into

@@ -42,12 +42,17 @@ char32_t SingleCharacter(std::string_view text) {
   return character;
 }
 
-// Enter, Backspace, Tab and Escape, and Alt with them where the PC has a code for it.
+// Enter, Backspace, Tab and Escape, and Alt with them where the PC has a code for it;
+// Control-Enter is the PC's line feed and Control-Backspace its delete code.
 KeyText EditingKey(char code, int modifiers) {
   if (code == 27) return TextKey(27);
   if (code == '\t' && (modifiers & kShift)) return SpecialKey(kBackTab.plain);
   if ((modifiers & kAlt) && kAltScans[static_cast<unsigned char>(code)])
     return SpecialKey(kAltScans[static_cast<unsigned char>(code)]);
+  if (modifiers & kCtrl) {
+    if (code == '\r') return TextKey('\n');
+    if (code == '\b') return TextKey('\x7f');
+  }
   return TextKey(code);
 }
 
@@ -78,11 +83,19 @@ KeyText BrowserKey(std::string_view key, int modifiers) {
   if (key == "Backspace") return EditingKey('\b', modifiers);
   if (key == "Tab") return EditingKey('\t', modifiers);
   if (key == "Escape") return EditingKey(27, modifiers);
+  if ((key == "Pause" || key == "Cancel") && (modifiers & kCtrl)) return kControlBreak;
   for (const NamedKey& named : kNamedKeys) {
     if (named.name == key) return Press(named.key, modifiers);
   }
   if (const char32_t character = SingleCharacter(key)) return CharacterKey(character, modifiers);
   return {};
+}
+
+KeyText GameKey(std::string_view key, int modifiers, KeyboardUse::What use) {
+  if (use == KeyboardUse::kNothing) return {};
+  if (key == "F5" || key == "F11" || key == "F12") return {};
+  if ((modifiers & (kCtrl | kAlt)) && use != KeyboardUse::kName) return {};
+  return BrowserKey(key, modifiers);
 }
 
 }  // namespace tumkins

@@ -44,10 +44,13 @@ class VirtualPlatform : public Platform {
   void Present(const Screen& screen) override;
   void StartTone(int frequency, double start, double length) override;
   void Silence() override;
+  void ExpectKeys(const KeyboardUse& use) override { keyboard_uses_.push_back(use); }
 
   const std::vector<ToneRecord>& tones() const { return tones_; }
   const Screen& presented() const { return presented_; }
   int silences() const { return silences_; }
+  // What the game said its keys were for, in order.
+  const std::vector<KeyboardUse>& keyboard_uses() const { return keyboard_uses_; }
   // How many times the game has slept in WaitForKeys.
   int waits() const { return waits_; }
   // Scripted keys not yet delivered.
@@ -67,6 +70,7 @@ class VirtualPlatform : public Platform {
   double now_ = 0;
   std::deque<ScriptedKey> script_;  // in order of arrival
   std::vector<ToneRecord> tones_;
+  std::vector<KeyboardUse> keyboard_uses_;
   Screen presented_;
   int silences_ = 0;
   int waits_ = 0;
