@@ -12,7 +12,8 @@ export const webDir = path.resolve(process.env.TUMKINS_WEB_DIR ?? path.join(here
 
 const kTypes = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.ttf': 'font/ttf',
+  '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.woff2': 'font/woff2', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // A static server of webDir on the first free port of 8130..8139; gives its base URL.
@@ -37,7 +38,14 @@ export async function startServer() {
       server.once('error', () => resolve(false));
       server.listen(port, '127.0.0.1', () => resolve(true));
     });
-    if (listening) return { url: `http://127.0.0.1:${port}/`, close: () => new Promise((r) => server.close(r)) };
+    if (listening) {
+      // Closing ends the browser's open connections too: the server is then gone at once.
+      const close = () => new Promise((resolve) => {
+        server.close(() => resolve());
+        server.closeAllConnections();
+      });
+      return { url: `http://127.0.0.1:${port}/`, close };
+    }
   }
   throw new Error('no free port in 8130..8139');
 }

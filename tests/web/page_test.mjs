@@ -272,23 +272,36 @@ test('Escape at the title ends on a blank screen, and the page offers to start a
   }
 });
 
-test('the keys the game takes are kept from the browser, the others are not', async () => {
+test('the browser keeps its own keys, and the page takes arrows and Space only while the game reads keys', async () => {
   const { page, close } = await openGame();
   try {
     await page.evaluate(() => {
       window.keysSeen = [];
       window.addEventListener('keydown', (event) => window.keysSeen.push([event.key, event.defaultPrevented]), true);
     });
+    const pressWith = async (modifier, key) => {
+      await page.keyboard.down(modifier);
+      await page.keyboard.press(key);
+      await page.keyboard.up(modifier);
+    };
     await page.keyboard.press('Shift');
-    await page.keyboard.down('Control');
-    await page.keyboard.press('-');  // the browser's zoom: no key of the PC's
-    await page.keyboard.press('r');
-    await page.keyboard.up('Control');
-    await page.keyboard.press('F1');
-    // Control-R answered the title's question, F1 the instructions' prompt.
-    await waitForScreen(page, rowHas(9, 30, 'Playing Levels:'));
-    assert.deepEqual(await page.evaluate(() => window.keysSeen),
-      [['Shift', false], ['Control', false], ['-', false], ['r', true], ['F1', true]]);
+    await pressWith('Control', '-');  // the browser's zoom: no key of the PC's
+    await pressWith('Control', 'l');
+    await pressWith('Alt', 'ArrowRight');  // forward in the history (none here)
+    await page.keyboard.press('F12');
+    await page.keyboard.press('F11');
+    await page.keyboard.press('F5');
+    await pressWith('Control', 'r');
+    await page.keyboard.press('ArrowDown');  // the title's question takes any key
+    await waitForScreen(page, rowHas(21, 28, '<Strike any key to play>'));
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#ended:not([hidden])');
+    await page.evaluate(() => document.activeElement.blur());  // Space would start again
+    await page.keyboard.press('ArrowDown');  // the game has ended: the page's to scroll
+    await page.keyboard.press(' ');
+    const seen = (await page.evaluate(() => window.keysSeen)).filter(([key]) => !['Control', 'Alt'].includes(key));
+    assert.deepEqual(seen, [['Shift', false], ['-', false], ['l', false], ['ArrowRight', false],
+      ['F12', false], ['F11', false], ['F5', false], ['r', false], ['ArrowDown', true], ['Escape', true], ['ArrowDown', false], [' ', false]]);
   } finally {
     await close();
   }
@@ -309,7 +322,7 @@ test('names from the score file reach the screen as text, never as markup', asyn
   }
 });
 
-test('a save into full storage ends with the run-time error report for Disk full', async () => {
+test('a save into full storage ends with the run-time error report for Disk full, and the page says why and offers the table', async () => {
   const { page, close } = await openGame(levelLines('B', Array(30).fill(-1)));
   try {
     await page.evaluate(() => {
@@ -323,6 +336,15 @@ test('a save into full storage ends with the run-time error report for Disk full
     assert.ok(rows.some((row) => /^Disk full in line 0 of module TUMKINS  at address [0-9A-F]{4}:[0-9A-F]{4}/.test(row)),
       rows.join('\n'));
     assert.equal(await storedScoreFile(page), levelLines('B', Array(30).fill(-1)), 'the old file stays whole');
+    // The page's status line says why, and offers the table as it would have been saved.
+    const status = await page.$eval('#storage-message', (output) => output.textContent);
+    assert.match(status, /^SNAKE\.SCR was not saved: this browser's storage for the page is full\./);
+    const offered = await page.$eval('#storage-message a', async (link) => ({
+      name: link.download, bytes: await (await fetch(link.href)).text(),
+    }));
+    assert.equal(offered.name, 'SNAKE.SCR');
+    const entries = (from, to) => Array.from({ length: to - from + 1 }, (_, i) => line(`B${from + i}`, -1)).join('');
+    assert.equal(offered.bytes, entries(1, 10) + line('X', 0) + entries(11, 19) + entries(21, 30));
   } finally {
     await close();
   }

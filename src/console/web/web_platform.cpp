@@ -22,6 +22,8 @@ EM_JS(void, PageTone, (int frequency, double start, double length),
       { TumkinsPage.tone(frequency, start, length); });
 EM_JS(void, PageSilence, (), { TumkinsPage.silence(); });
 EM_JS(void, PageEnded, (), { TumkinsPage.ended(); });
+EM_JS(void, PageExpectKeys, (int what, int eggs_eaten, int place),
+      { TumkinsPage.expectKeys(what, eggs_eaten, place); });
 // Suspends the program until the page reports a key or `milliseconds` pass (negative:
 // until a key). One timer at the deadline, nothing that polls.
 EM_ASYNC_JS(void, PageSleep, (double milliseconds), { await TumkinsPage.sleep(milliseconds); });
@@ -32,6 +34,11 @@ namespace {
 // The platform the page's key presses go to: none before the program starts or after
 // it has ended, when the page's keys are the browser's again.
 WebPlatform* active = nullptr;
+
+// The keys the page holds for the game beyond a keyboard's worth are dropped, so that a
+// held key cannot bury an Escape (the console's queue holds as many again); the name
+// entry takes a line's worth, as a phone's text field hands a pasted name over at once.
+constexpr std::size_t kNameTypeAhead = 256;
 
 }  // namespace
 
@@ -53,8 +60,10 @@ double WebPlatform::TimeOfDay() { return PageTimeOfDay(); }
 void WebPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
   for (;;) {
     if (!typed_.empty()) {
-      for (KeyText& key : typed_) keys.push_back(std::move(key));
-      typed_.clear();
+      for (std::size_t taken = 0; taken < kTypeAhead && !typed_.empty(); ++taken) {
+        keys.push_back(std::move(typed_.front()));
+        typed_.pop_front();
+      }
       return;
     }
     const double now = Now();
@@ -90,12 +99,18 @@ void WebPlatform::StartTone(int frequency, double start, double length) {
 
 void WebPlatform::Silence() { PageSilence(); }
 
+void WebPlatform::ExpectKeys(const KeyboardUse& use) {
+  if (use == use_) return;
+  use_ = use;
+  PageExpectKeys(use.what, use.eggs_eaten, use.place);
+}
+
 bool WebPlatform::TakeKey(std::string_view key, int modifiers) {
-  KeyText text = BrowserKey(key, modifiers);
+  KeyText text = GameKey(key, modifiers, use_.what);
   if (text.empty()) return false;
-  // Beyond a keyboard's worth the page's keys are dropped, so that a held key cannot
-  // bury an Escape (the console's queue holds as many again).
-  if (typed_.size() < kTypeAhead) typed_.push_back(std::move(text));
+  if (typed_.size() < (use_.what == KeyboardUse::kName ? kNameTypeAhead : kTypeAhead)) {
+    typed_.push_back(std::move(text));
+  }
   return true;
 }
 

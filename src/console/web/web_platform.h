@@ -1,6 +1,7 @@
 // The platform in a web page: the cell buffer as the page's 25 rows of text (each row the
-// screen diff names set again), keydown events through BrowserKey, performance.now() for
-// time, and tones through WebAudio.
+// screen diff names set again), keydown events through GameKey, performance.now() for
+// time, and tones through WebAudio. The page learns what the game's keys are for, to offer
+// the touch controls that fit.
 //
 // The game's blocking waits stay as they are: a wait suspends the program (Asyncify)
 // and the page's event loop runs until a key or the wait's deadline resumes it.
@@ -30,14 +31,16 @@ class WebPlatform : public Platform {
   void Present(const Screen& screen) override;
   void StartTone(int frequency, double start, double length) override;
   void Silence() override;
+  void ExpectKeys(const KeyboardUse& use) override;
 
-  // A key press the page reports (KeyboardEvent.key and the modifiers, as BrowserKey
-  // takes them). True when the game takes the key, so that the browser does not act on
-  // it as well.
+  // A key press the page reports (KeyboardEvent.key and the modifiers, as GameKey takes
+  // them; the touch controls and the name field report theirs alike). True when the game
+  // takes the key, so that the browser does not act on it as well.
   bool TakeKey(std::string_view key, int modifiers);
 
  private:
   std::deque<KeyText> typed_;  // not yet collected by the game
+  KeyboardUse use_;
   ScreenDiff diff_;  // what changed since the page's rows and cursor were last set
 };
 

@@ -31,6 +31,11 @@ EM_JS(char*, StoredScoreBytes, (int* length), {
 EM_JS(int, StoreScoreBytes, (const char* data, int length),
       { return TumkinsPage.writeScoreFile(HEAPU8.subarray(data, data + length)); });
 
+// The page says why beside the run-time report, and offers the bytes that were refused
+// as a file to download, so that the new entry is not lost with the page.
+EM_JS(void, ReportRefusedSave, (int reason, const char* data, int length),
+      { TumkinsPage.saveRefused(reason, HEAPU8.slice(data, data + length)); });
+
 namespace tumkins {
 namespace {
 
@@ -63,8 +68,10 @@ void RewriteScoreFile(const std::function<std::string(ScoreBytes* current)>& rew
   } else {
     data = rewrite(nullptr);
   }
-  switch (StoreScoreBytes(data.data(), static_cast<int>(data.size()))) {
-    case 0: return;
+  const int refused = StoreScoreBytes(data.data(), static_cast<int>(data.size()));
+  if (refused == 0) return;
+  ReportRefusedSave(refused, data.data(), static_cast<int>(data.size()));
+  switch (refused) {
     case 1: RaiseRunTimeError(kDiskFull, "SaveScores write");
     default: RaiseRunTimeError(kPathFileAccessError, "SaveScores open");
   }

@@ -1,0 +1,337 @@
+// The web build on a phone: touch and text input alone (no key of a keyboard is pressed),
+// the layout held upright and on its side, the pause of a hidden page, the app manifest and
+// the offline reload, the notice of a page opened from a file, and axe-core's checks.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { KnownDevices } from 'puppeteer-core';
+
+import { startServer, launchBrowser, screenRows, waitForScreen, rowHas, webDir } from './harness.mjs';
+
+const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const kPhone = KnownDevices['iPhone 13'];  // 390 x 844, touch, no keyboard
+const kUpright = kPhone.viewport;
+const kSideways = { ...kUpright, width: kUpright.height, height: kUpright.width, isLandscape: true };
+
+const line = (name, score) => `${name},${score < 0 ? '' : ' '}${score} \r\n`;
+const levelLines = (name, scores) => scores.map((score, i) => line(`${name}${i + 1}`, score)).join('');
+
+const kTitle = rowHas(18, 19, 'Do you want playing instructions?');
+const kLevelPrompt = rowHas(15, 27, 'Enter desired level >');
+const kGardenShown = rowHas(24, 27, 'Eggs Eaten: 0');
+const kPlayAgain = rowHas(23, 31, 'Play Again? (Y/N): ');
+const kHallOfFame = rowHas(6, 15, 'E G G   E A T E R');
+
+// A phone's page of its own (fresh storage) at the title, with `scoreFile` stored as
+// SNAKE.SCR beforehand when given.
+async function openPhone({ viewport = kUpright, scoreFile, url = server.url } = {}) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulate({ userAgent: kPhone.userAgent, viewport });
+  if (scoreFile !== undefined) {
+    await page.evaluateOnNewDocument((bytes) => {
+      if (!sessionStorage.getItem('seeded')) {
+        localStorage.setItem('SNAKE.SCR', bytes);
+        sessionStorage.setItem('seeded', '1');
+      }
+    }, scoreFile);
+  }
+  await page.goto(url);
+  await waitForScreen(page, kTitle);
+  return { page, close: () => context.close() };
+}
+
+// The touch control whose accessible name is `name`.
+async function control(page, name) {
+  const button = await page.$(`::-p-aria([name="${name}"][role="button"])`);
+  assert.ok(button, `no button named ${name}`);
+  return button;
+}
+const tapControl = async (page, name) => (await control(page, name)).tap();
+
+async function screenBox(page) {
+  return page.$eval('#screen', (screen) => {
+    const box = screen.getBoundingClientRect();
+    return { left: box.left, top: box.top, right: box.right, bottom: box.bottom, width: box.width, height: box.height };
+  });
+}
+
+async function tapScreen(page) {
+  const box = await screenBox(page);
+  await page.touchscreen.tap(box.left + box.width / 2, box.top + box.height / 2);
+}
+
+// A finger drawn `dx`, `dy` pixels across the grid from its middle.
+async function swipe(page, dx, dy) {
+  const box = await screenBox(page);
+  const [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
+  await page.touchscreen.touchStart(x, y);
+  for (let step = 1; step <= 4; ++step) await page.touchscreen.touchMove(x + (dx * step) / 4, y + (dy * step) / 4);
+  await page.touchscreen.touchEnd();
+}
+
+const spoken = (page) => page.$eval('#spoken', (region) => region.textContent);
+
+// The head's row (1..25), or 0 while none is shown.
+const headRow = (rows) => rows.findIndex((row) => row.includes('\u263a')) + 1;
+
+test('a whole run by taps, swipes and text input: title, level, a game, the name, Play Again, the hall of fame', async () => {
+  const seeded = levelLines('A', Array(10).fill(5)) + levelLines('B', Array(10).fill(-1)) + levelLines('C', Array(10).fill(5));
+  const { page, close } = await openPhone({ scoreFile: seeded });
+  try {
+    assert.equal(await spoken(page), 'Do you want playing instructions? (Y/N)');
+    await tapControl(page, 'Y');
+    await waitForScreen(page, rowHas(21, 28, '<Strike any key to play>'));
+    await tapScreen(page);  // any key
+    await waitForScreen(page, kLevelPrompt);
+    assert.match(await spoken(page), /^Enter desired level/);
+    await tapControl(page, '1');
+    await waitForScreen(page, kGardenShown);
+
+    // Upright, the garden's columns alone fill the width, twice the size of the whole grid.
+    const garden = await screenBox(page);
+    assert.ok(garden.width >= 0.9 * kUpright.width, `the garden is ${garden.width} px wide`);
+    assert.deepEqual(await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--columns').trim()), '39');
+
+    // A swipe up turns the snake from row 12 upwards, into the stakes' row above.
+    await swipe(page, 0, -60);
+    await waitForScreen(page, (rows) => headRow(rows) > 0 && headRow(rows) < 12, 4000);
+
+    // No egg, yet better than every -1 of level 1: the name goes on its first row.
+    await waitForScreen(page, rowHas(6, 30, 'LEVEL 1  HIGH SCORE'), 8000);
+    assert.match(await spoken(page), /^Game over: 0 eggs eaten, place 1 in the level's top ten/);
+    const field = await page.waitForSelector('#name-field', { visible: true });
+    await field.tap();
+    // A phone's keyboard: keydown without a usable key, then the text as input.
+    const client = await page.createCDPSession();
+    await client.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Unidentified', windowsVirtualKeyCode: 229 });
+    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Unidentified', windowsVirtualKeyCode: 229 });
+    await page.keyboard.sendCharacter('anx');
+    await page.evaluate(() => document.execCommand('delete'));  // the phone's backspace
+    await page.keyboard.sendCharacter('n lee');
+    await waitForScreen(page, rowHas(8, 30, 'ann lee '));
+    await tapControl(page, 'Enter');
+    await waitForScreen(page, kPlayAgain);
+    assert.equal(await page.$eval('#name-entry', (form) => form.hidden), true);
+    assert.equal(await spoken(page), 'Game over: 0 eggs eaten. Play Again? (Y/N)');
+    assert.equal(await page.evaluate(() => localStorage.getItem('SNAKE.SCR')),
+      levelLines('A', Array(10).fill(5)) + line('ANN LEE', 0) + levelLines('B', Array(9).fill(-1)) +
+      levelLines('C', Array(10).fill(5)));
+
+    // Again, paused and gone on, then reversed into itself at once.
+    await tapControl(page, 'Y');
+    await waitForScreen(page, kLevelPrompt);
+    await tapControl(page, '0');
+    await waitForScreen(page, kGardenShown);
+    await tapControl(page, 'Pause');
+    await page.waitForFunction(() => document.getElementById('spoken').textContent.startsWith('Paused'));
+    await tapScreen(page);  // any key goes on
+    await page.waitForFunction(() => document.getElementById('spoken').textContent.startsWith('Playing'));
+    await tapControl(page, 'Left');
+    await waitForScreen(page, kPlayAgain, 8000);
+    await tapControl(page, 'N');
+    const rows = await waitForScreen(page, kHallOfFame);
+    assert.equal(rows[9].slice(27, 52), '  0\u2502ANN LEE              ');
+    await page.waitForSelector('#ended:not([hidden])');
+  } finally {
+    await close();
+  }
+});
+
+// Every touch control: named by its key, large enough, on the screen, beside the grid.
+async function checkLayout(page, label) {
+  const layout = await page.evaluate(() => ({
+    buttons: [...document.querySelectorAll('.touch-keys button')].map((button) => {
+      const box = button.getBoundingClientRect();
+      return { name: button.textContent, left: box.left, top: box.top,
+        right: box.right, bottom: box.bottom, width: box.width, height: box.height };
+    }),
+    width: innerWidth, height: innerHeight,
+    scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
+  }));
+  const grid = await screenBox(page);
+  assert.deepEqual(layout.buttons.map((b) => b.name).sort(),
+    ['0', '1', '2', 'Down', 'Enter', 'Escape', 'Left', 'N', 'Pause', 'Right', 'Up', 'Y'], label);
+  assert.ok(layout.scrollWidth <= layout.width && layout.scrollHeight <= layout.height, `${label}: the page scrolls`);
+  for (const b of layout.buttons) {
+    assert.ok(b.width >= 44 && b.height >= 44, `${label}: ${b.name} is ${b.width} x ${b.height}`);
+    assert.ok(b.left >= 0 && b.top >= 0 && b.right <= layout.width && b.bottom <= layout.height, `${label}: ${b.name} off the screen`);
+    const covers = b.left < grid.right && b.right > grid.left && b.top < grid.bottom && b.bottom > grid.top;
+    assert.ok(!covers, `${label}: ${b.name} covers the grid`);
+  }
+  return { grid, layout };
+}
+
+test('held upright the keys sit below the grid, on its side beside it, and turning refits', async () => {
+  const { page, close } = await openPhone();
+  try {
+    const upright = await checkLayout(page, 'upright');
+    assert.ok(upright.grid.width >= 0.9 * kUpright.width, `upright, the grid is ${upright.grid.width} px wide`);
+    assert.ok(Math.min(...upright.layout.buttons.map((b) => b.top)) >= upright.grid.bottom, 'the keys are below the grid');
+    assert.ok(await page.$eval('#turn-hint', (hint) => hint.offsetHeight > 0), 'the hint to turn the phone shows');
+    await page.screenshot({ path: path.join(process.env.TUMKINS_SCREENSHOTS ?? '/tmp', 'tumkins-phone-upright.png') });
+
+    await page.setViewport(kSideways);
+    await page.waitForFunction((w) => innerWidth === w, {}, kSideways.width);
+    const sideways = await checkLayout(page, 'sideways');
+    assert.ok(sideways.grid.height >= 0.7 * kSideways.height, `on its side, the grid is ${sideways.grid.height} px high`);
+    assert.ok(sideways.layout.buttons.every((b) => b.right <= sideways.grid.left || b.left >= sideways.grid.right),
+      'the keys are beside the grid');
+    assert.ok(await page.$eval('#turn-hint', (hint) => hint.offsetHeight === 0));
+    await tapControl(page, 'N');
+    await waitForScreen(page, kLevelPrompt);
+    await tapControl(page, '0');
+    await waitForScreen(page, kGardenShown);
+    await checkLayout(page, 'sideways in play');
+    await page.screenshot({ path: path.join(process.env.TUMKINS_SCREENSHOTS ?? '/tmp', 'tumkins-phone-sideways.png') });
+
+    await page.setViewport(kUpright);
+    await page.waitForFunction((w) => innerWidth === w, {}, kUpright.width);
+    await checkLayout(page, 'upright in play');
+    assert.ok((await screenBox(page)).width >= 0.9 * kUpright.width);
+  } finally {
+    await close();
+  }
+});
+
+test('a game pauses while the page is hidden, and a tap goes on', async () => {
+  const { page, close } = await openPhone();
+  try {
+    await tapControl(page, 'N');
+    await waitForScreen(page, kLevelPrompt);
+    await tapControl(page, '2');
+    await waitForScreen(page, kGardenShown);
+    // A headless browser shows every tab: the page is told it is hidden, as a browser
+    // tells it when another tab comes to the front.
+    await page.evaluate(() => {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await page.waitForFunction(() => document.getElementById('spoken').textContent.startsWith('Paused'));
+    const paused = await screenRows(page);
+    await new Promise((resolve) => setTimeout(resolve, 1000));  // Expert steps 5 times a second
+    assert.deepEqual(await screenRows(page), paused, 'the snake stood still');
+    await page.evaluate(() => {
+      delete document.hidden;
+      document.dispatchEvent(new Event('visibilitychange'));
+    });
+    await tapScreen(page);
+    await waitForScreen(page, (rows) => rows.join('') !== paused.join(''), 3000);
+  } finally {
+    await close();
+  }
+});
+
+test('the page has an app manifest with its icons and reloads offline from its service worker', async () => {
+  // The browser's own profile: an incognito one cannot install a page.
+  const own = await startServer();
+  const page = await browser.newPage();
+  try {
+    await page.emulate({ userAgent: kPhone.userAgent, viewport: kUpright });
+    await page.goto(own.url);
+    await waitForScreen(page, kTitle);
+    const client = await page.createCDPSession();
+    const manifest = await client.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
+    const data = JSON.parse(manifest.data);
+    assert.equal(data.display, 'standalone');
+    assert.equal(new URL(data.start_url, manifest.url).href, own.url);
+    assert.ok(data.name && data.theme_color);
+    const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
+      const image = new Image();
+      image.src = icon.src;
+      await image.decode();
+      return `${icon.sizes} ${icon.type} ${image.naturalWidth}x${image.naturalHeight}`;
+    })), data.icons);
+    assert.deepEqual(icons, ['192x192 image/png 192x192', '512x512 image/png 512x512']);
+    assert.deepEqual((await client.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await own.close();  // the server is gone: only the service worker's files are left
+    await page.reload();
+    await waitForScreen(page, kTitle);
+    await tapControl(page, 'N');
+    await waitForScreen(page, kLevelPrompt);
+    const kept = await page.evaluate(async () => {
+      const names = [];
+      for (const name of await caches.keys()) {
+        for (const request of await (await caches.open(name)).keys()) names.push(new URL(request.url).pathname);
+      }
+      return names.sort();
+    });
+    for (const file of ['/', '/index.html', '/page.css', '/tumkins.js', '/tumkins.wasm', '/tumkins-mono.woff2',
+      '/manifest.webmanifest', '/icon-192.png', '/icon-512.png']) {
+      assert.ok(kept.includes(file), `${file} is not kept: ${kept.join(' ')}`);
+    }
+  } finally {
+    await page.evaluate(async () => {
+      for (const registration of await navigator.serviceWorker.getRegistrations()) await registration.unregister();
+    }).catch(() => {});
+    await page.close();
+    await own.close();
+  }
+});
+
+test('opened from a file, the page says that it must be served, and how', async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(path.join(webDir, 'index.html')).href);
+    const notice = await page.waitForSelector('#not-served', { visible: true });
+    const text = await notice.evaluate((p) => p.textContent.replace(/\s+/g, ' '));
+    assert.match(text, /must be served|only plays when a web server serves it/);
+    assert.match(text, /python3 -m http\.server -d build-web\/web 8000/);
+    assert.equal(await page.$eval('#game', (game) => game.offsetHeight), 0);
+  } finally {
+    await context.close();
+  }
+});
+
+// axe-core's rules over the page as it stands.
+async function axeViolations(page) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async () => (await window.axe.run(document)).violations.map((v) =>
+    `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+}
+
+test('axe-core finds no violation on a phone or a desktop, at the title, in play and at the name entry', async () => {
+  const { page, close } = await openPhone({ scoreFile: levelLines('B', Array(30).fill(-1)) });
+  try {
+    assert.deepEqual(await axeViolations(page), [], 'the title on a phone');
+    await tapControl(page, 'N');
+    await waitForScreen(page, kLevelPrompt);
+    await tapControl(page, '1');
+    await waitForScreen(page, kGardenShown);
+    assert.deepEqual(await axeViolations(page), [], 'play on a phone');
+    await tapControl(page, 'Left');
+    await waitForScreen(page, rowHas(6, 30, 'LEVEL 1  HIGH SCORE'), 8000);
+    await page.waitForSelector('#name-field', { visible: true });
+    assert.deepEqual(await axeViolations(page), [], 'the name entry on a phone');
+    assert.equal(await page.$eval('h1', (h) => h.textContent), 'Tumkins, the egg eatin\' snake');
+    assert.equal(await page.$eval('#spoken', (region) => region.getAttribute('aria-live')), 'polite');
+
+    await page.setViewport({ width: 1000, height: 700 });
+    await page.goto(server.url);
+    await waitForScreen(page, kTitle);
+    assert.deepEqual(await axeViolations(page), [], 'the title on a desktop');
+  } finally {
+    await close();
+  }
+});
