@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,43 @@ TEST(KeyDecoder, OverlongSequencesAreSkippedToTheirEndWithoutBeingHeld) {
     decoder.Feed("y", keys);
     EXPECT_EQ(Show(keys), Show({K('y')}));
   }
+}
+
+// The terminal's answer to DECRQSS for the cursor style comes among the keys, at any time
+// and in any pieces: it is kept for the caller and never typed. Other strings tell nothing.
+TEST(KeyDecoder, ACursorStyleReplyIsReportedNotTyped) {
+  const struct {
+    const char* what;
+    std::string reply;
+    std::optional<int> style;
+  } cases[] = {
+      {"steady underline", "\x1bP1$r4 q\x1b\\", 4},
+      {"xterm's steady block", "\x1bP1$r2 q\x1b\\", 2},
+      {"ended by BEL", "\x1bP1$r6 q\x07", 6},
+      {"valid as DEC's manual has it", "\x1bP0$r3 q\x1b\\", 3},
+      {"no number: DECSCUSR's default", "\x1bP1$r q\x1b\\", 0},
+      {"an invalid request", "\x1bP0$r\x1b\\", std::nullopt},
+      {"another setting (SGR)", "\x1bP1$r0m\x1b\\", std::nullopt},
+      {"a style no terminal has", "\x1bP1$r7 q\x1b\\", std::nullopt},
+      {"two digits", "\x1bP1$r12 q\x1b\\", std::nullopt},
+      {"XTVERSION", "\x1bP>|xterm(379)\x1b\\", std::nullopt},
+      {"the same text in an OSC", "\x1b]1$r4 q\x1b\\", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const std::string bytes = "a\x1b[A" + c.reply + "b";
+    for (std::size_t cut = 1; cut <= bytes.size(); ++cut) {
+      KeyDecoder decoder;
+      const Keys keys = FeedAll(decoder, {bytes.substr(0, cut), bytes.substr(cut)});
+      EXPECT_EQ(Show(keys), Show({K('a'), S(kUp), K('b')})) << c.what << ", cut after " << cut;
+      EXPECT_EQ(decoder.TakeCursorStyle(), c.style) << c.what << ", cut after " << cut;
+      EXPECT_EQ(decoder.TakeCursorStyle(), std::nullopt) << "taken once";
+    }
+  }
+  KeyDecoder decoder;  // of two replies, the later one
+  Keys keys;
+  decoder.Feed("\x1bP1$r4 q\x1b\\x\x1bP1$r2 q\x1b\\", keys);
+  EXPECT_EQ(decoder.TakeCursorStyle(), 2);
+  EXPECT_EQ(Show(keys), Show({K('x')}));
 }
 
 TEST(KeyDecoder, ArbitraryBytesNeverYieldAMalformedKey) {

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
-
+#include <optional>
 #include <string>
 
 #include "terminal_types.h"
@@ -161,6 +161,45 @@ TEST_F(RendererTest, InsertShapeAndItsEnd) {
   ScreenDiff no_shapes_diff;
   EXPECT_EQ(no_shapes.Render(screen_, no_shapes_diff.Next(screen_), {}), kStart);
   EXPECT_EQ(no_shapes.Finish(), kHandBack);
+}
+
+// The shape handed back, at the end and when insert mode ends, is the one the terminal
+// reported when asked, whenever its answer came; a terminal asked that has not answered
+// gets DECSCUSR 0, its user's own default, rather than the shape of its terminfo entry.
+TEST(RendererCursorStyleTest, TheShapeHandedBackIsTheOneTheTerminalReported) {
+  TerminalCapabilities xterm = AnsiCapabilities(true);
+  xterm.start_shape = "\x1b[2 q";  // terminfo's Se: a steady block
+  const struct {
+    const char* what;
+    bool asked;
+    std::optional<int> reported;
+    std::string_view start;
+  } cases[] = {
+      {"not asked: terminfo's reset", false, std::nullopt, "\x1b[2 q"},
+      {"asked, no answer: the user's default", true, std::nullopt, "\x1b[0 q"},
+      {"a steady underline", true, 4, "\x1b[4 q"},
+      {"a blinking block", true, 1, "\x1b[1 q"},
+      {"an answer no terminal gives", true, 9, "\x1b[0 q"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    VtRenderer renderer(TestGlyphs(), xterm);
+    if (c.asked) {
+      EXPECT_EQ(renderer.AskCursorStyle(), "\x1bP$q q\x1b\\");
+    }
+    Screen screen;
+    ScreenDiff diff;
+    renderer.Render(screen, diff.Next(screen), {});
+    if (c.reported) renderer.CursorStyleReported(*c.reported);
+    EXPECT_EQ(renderer.Finish(), kHandBack) << "the shape never changed: none is sent";
+    screen.insert_shape = true;
+    EXPECT_EQ(renderer.Render(screen, diff.Next(screen), {}), "\x1b[6 q");
+    EXPECT_EQ(renderer.Finish(), "\x1b[0m\x1b[?7h" + std::string(c.start) + "\x1b[?25h");
+    screen.insert_shape = false;
+    EXPECT_EQ(renderer.Render(screen, diff.Next(screen), {}), c.start);
+  }
+  VtRenderer no_shapes(TestGlyphs(), AnsiCapabilities(false));  // the Linux console
+  EXPECT_EQ(no_shapes.AskCursorStyle(), "") << "nothing to hand back, so nothing asked";
 }
 
 TEST_F(RendererTest, NothingSentNothingToHandBack) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -41,10 +42,10 @@ bool IsBlank(const Emulator& screen) {
 // Autowrap and attributes are back to normal: text written past the last column goes on
 // in the next row, in the terminal's default colours; the cursor keys and the keypad send
 // their normal codes; the cursor has its own colour again.
-void ExpectModesHandedBack(PtyProcess& process) {
+void ExpectModesHandedBack(PtyProcess& process, int shape = VTERM_PROP_CURSORSHAPE_BLOCK) {
   Emulator& screen = process.screen();
   EXPECT_TRUE(screen.cursor_visible());
-  EXPECT_EQ(screen.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+  EXPECT_EQ(screen.cursor_shape(), shape);
   EXPECT_EQ(screen.KeyBytes(VTERM_KEY_UP), "\x1b[A");
   EXPECT_EQ(screen.KeyBytes(VTERM_KEY_KP_8), "8");
   const std::string& output = process.output();
@@ -313,39 +314,87 @@ TEST_F(TerminalTest, EndsOnTheHallOfFameWithTheNamesAsGlyphs) {
   ExpectModesHandedBack(*process);
 }
 
-// A game that enters the top ten: the name entry shows the cursor, Insert gives it its
-// other shape, and the start shape is back at the end.
-TEST_F(TerminalTest, TheNameEntryShowsTheInsertShape) {
-  {
-    std::ofstream file(directory_.path() / "SNAKE.SCR", std::ios::binary);
-    for (int entry = 1; entry <= 30; ++entry) file << "Someone," << (entry > 20 ? -1 : 100) << " \r\n";
+// A game that enters the top ten: the name entry shows the cursor, light grey where the
+// terminal takes a cursor colour, and Insert gives it its other shape where the terminal
+// takes shapes. Such a terminal was asked for its own shape at start; at the end it gets
+// back the shape it answered, whenever the answer came (here in the middle of the name,
+// in two reads, typing nothing), or its user's default where it did not answer.
+TEST_F(TerminalTest, TheNameEntryShowsTheInsertShapeAndTheStartShapeComesBack) {
+  constexpr std::string_view kQuery = "\x1bP$q q\x1b\\";
+  const struct {
+    const char* what;
+    std::string term;
+    bool answers, colour, shapes;
+    std::string_view end_shape;
+    int final_shape;
+    bool final_blink;
+  } cases[] = {
+      {"xterm answering a steady underline", "xterm-256color", true, true, true, "\x1b[4 q",
+       VTERM_PROP_CURSORSHAPE_UNDERLINE, false},
+      {"xterm not answering", "xterm-256color", false, true, true, "\x1b[0 q", VTERM_PROP_CURSORSHAPE_BLOCK, true},
+      {"kitty, whose terminfo entry has no Ss", "xterm-kitty", false, false, true, "\x1b[0 q",
+       VTERM_PROP_CURSORSHAPE_BLOCK, true},
+      {"urxvt, whose terminfo entry has no Cs", "rxvt-unicode-256color", false, true, false, "",
+       VTERM_PROP_CURSORSHAPE_BLOCK, true /* the emulator's own, untouched */},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      std::ofstream file(directory_.path() / "SNAKE.SCR", std::ios::binary | std::ios::trunc);
+      for (int entry = 1; entry <= 30; ++entry) file << "Someone," << (entry > 20 ? -1 : 100) << " \r\n";
+    }
+    auto process = StartOnTitle({.term = c.term});
+    Emulator& screen = process->screen();
+    EXPECT_EQ(process->output().starts_with(kQuery), c.shapes) << "asked first, and only where shapes change";
+    EXPECT_EQ(process->output().find(kQuery, 1), std::string::npos) << "asked once";
+    process->Type("N");
+    ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout)) << screen.Dump();
+    process->Type("2");
+    ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Eggs Eaten"); }, kTimeout)) << screen.Dump();
+    process->Type("\x1b[D");
+    ASSERT_TRUE(process->PumpUntil([&] { return screen.cursor_visible(); }, kTimeout)) << screen.Dump();
+    EXPECT_EQ(process->output().find("\x1b]12;#aaaaaa\x07") != std::string::npos, c.colour);
+    const int row = screen.cursor_row(), column = screen.cursor_column();
+    process->Type("An");
+    if (c.answers) {
+      process->Type("\x1bP1$r4 ");
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      process->Type("q\x1b\\");
+    }
+    process->Type("n");
+    ASSERT_TRUE(process->PumpUntil([&] { return screen.cursor_column() == column + 3; }, kTimeout))
+        << screen.Dump();
+    EXPECT_EQ(screen.Text(row, column, 8), "Ann     ") << screen.Dump();
+    EXPECT_EQ(screen.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
+    process->Type("\x1b[2~");  // Insert
+    const int insert_shape = c.shapes ? VTERM_PROP_CURSORSHAPE_BAR_LEFT : VTERM_PROP_CURSORSHAPE_BLOCK;
+    EXPECT_TRUE(process->PumpUntil([&] { return screen.cursor_shape() == insert_shape; }, kTimeout));
+    process->Type("\r");
+    ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Play Again? (Y/N): "); }, kTimeout))
+        << screen.Dump();
+    process->Type("n");
+    const auto status = process->WaitForExit(kTimeout);
+    ASSERT_TRUE(status.has_value()) << screen.Dump();
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(ShowsText(screen, "ANN ")) << screen.Dump();  // names are kept in upper case
+
+    std::vector<std::string> shapes;  // the DECSCUSR sequences sent, in order
+    const std::string& output = process->output();
+    for (std::size_t at = output.find("\x1b["); at != std::string::npos; at = output.find("\x1b[", at + 1)) {
+      if (output.compare(at + 3, 2, " q") == 0 && std::isdigit(static_cast<unsigned char>(output[at + 2]))) {
+        shapes.push_back(output.substr(at, 5));
+      }
+    }
+    if (c.shapes) {
+      ASSERT_GE(shapes.size(), 2u);
+      EXPECT_EQ(shapes[0], "\x1b[6 q");
+      for (std::size_t i = 1; i < shapes.size(); ++i) EXPECT_EQ(shapes[i], c.end_shape) << "at the end of insert mode and of the program";
+    } else {
+      EXPECT_TRUE(shapes.empty()) << "no shape sent";
+    }
+    EXPECT_EQ(screen.cursor_blink(), c.final_blink);
+    ExpectModesHandedBack(*process, c.final_shape);
   }
-  auto process = StartOnTitle();
-  Emulator& screen = process->screen();
-  process->Type("N");
-  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout)) << screen.Dump();
-  process->Type("2");
-  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Eggs Eaten"); }, kTimeout)) << screen.Dump();
-  process->Type("\x1b[D");
-  ASSERT_TRUE(process->PumpUntil([&] { return screen.cursor_visible(); }, kTimeout)) << screen.Dump();
-  process->Type("Ann");
-  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Ann"); }, kTimeout)) << screen.Dump();
-  EXPECT_EQ(screen.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
-  process->Type("\x1b[2~");  // Insert
-  EXPECT_TRUE(process->PumpUntil(
-      [&] { return screen.cursor_shape() == VTERM_PROP_CURSORSHAPE_BAR_LEFT; }, kTimeout));
-  process->Type("\r");
-  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Play Again? (Y/N): "); }, kTimeout))
-      << screen.Dump();
-  process->Type("n");
-  const auto status = process->WaitForExit(kTimeout);
-  ASSERT_TRUE(status.has_value()) << screen.Dump();
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_TRUE(ShowsText(screen, "ANN")) << screen.Dump();  // names are kept in upper case
-  // xterm's own shape comes back (terminfo's Se: a steady block), not a blinking one.
-  EXPECT_FALSE(screen.cursor_blink());
-  EXPECT_EQ(process->output().find("\x1b[0 q"), std::string::npos);
-  ExpectModesHandedBack(*process);
 }
 
 class SignalTest : public TerminalTest, public ::testing::WithParamInterface<int> {};

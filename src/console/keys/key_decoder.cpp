@@ -234,6 +234,7 @@ struct Step {
   std::size_t length = 0;
   KeyText key;
   Skip skip = Skip::kNone;  // the sequence is too long to hold: skip the rest of it
+  int cursor_style = -1;    // a DECRQSS reply's cursor style, 0..6
 };
 
 Step Taken(std::size_t length, KeyText key = {}) { return {length, std::move(key), Skip::kNone}; }
@@ -299,15 +300,33 @@ Step SingleShift(std::string_view s, bool settle, int extra_modifiers) {
   return Taken(i + 1, Lookup(kSs3Finals, final, Modifiers(modifier) | extra_modifiers));
 }
 
+// The cursor style in the body of a DCS string that answers DECRQSS for DECSCUSR
+// ("1$r" then "Ps q", or "0$r" as DEC's manual has it for a valid request), or -1.
+int CursorStyleReply(std::string_view body) {
+  if (body.size() < 5 || (body[0] != '0' && body[0] != '1') || body.substr(1, 2) != "$r" ||
+      !body.ends_with(" q")) {
+    return -1;
+  }
+  const std::string_view style = body.substr(3, body.size() - 5);
+  if (style.empty()) return 0;  // DECSCUSR's default
+  if (style.size() != 1 || !InRange(style[0], '0', '6')) return -1;
+  return style[0] - '0';
+}
+
 // s starts with ESC ], ESC P or ESC _: a string ended by BEL or ESC \.
 Step ControlString(std::string_view s, bool settle) {
   if (s.size() == 2) return settle ? AltKey(s[1]) : Wait();
   s = Limited(s);
+  auto ended = [&](std::size_t body_end, std::size_t length) {
+    Step step = Taken(length);
+    if (s[1] == 'P') step.cursor_style = CursorStyleReply(s.substr(2, body_end - 2));
+    return step;
+  };
   for (std::size_t i = 2; i < s.size(); ++i) {
-    if (s[i] == kBell) return Taken(i + 1);
+    if (s[i] == kBell) return ended(i, i + 1);
     if (s[i] != kEsc) continue;
     if (i + 1 == s.size()) break;
-    if (s[i + 1] == '\\') return Taken(i + 2);
+    if (s[i + 1] == '\\') return ended(i, i + 2);
     return Taken(i);  // another ESC breaks the string off and starts afresh
   }
   // Too long: an ESC at the limit is left to the skipping, which tells ST from a new start.
@@ -397,6 +416,8 @@ void KeyDecoder::Clear() {
   skip_ = Skip::kNone;
 }
 
+std::optional<int> KeyDecoder::TakeCursorStyle() { return std::exchange(cursor_style_, std::nullopt); }
+
 std::size_t KeyDecoder::SkipBytes(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
@@ -436,6 +457,7 @@ void KeyDecoder::Decode(bool settle, std::vector<KeyText>& keys) {
     if (step.length == 0) break;  // wait for more bytes
     position += step.length;
     if (!step.key.empty()) keys.push_back(std::move(step.key));
+    if (step.cursor_style >= 0) cursor_style_ = step.cursor_style;
     skip_ = step.skip;
   }
   held_.erase(0, position);

@@ -24,7 +24,9 @@
 //  - Escape 27 for a lone ESC once Flush() is called, and for kitty's CSI 27 u.
 // Swallowed whole: unknown CSI and SS3 sequences, OSC, DCS and APC strings, bracketed paste
 // markers, focus events, mouse reports and terminal replies (cursor position, DA1). A
-// sequence longer than 64 bytes is skipped to its end without being held.
+// sequence longer than 64 bytes is skipped to its end without being held. Of the replies,
+// one is kept for the caller: the cursor style that answers DECRQSS (DCS 1 $ r Ps SP q ST),
+// which may come at any time among the keys (TakeCursorStyle).
 //
 // Flush() settles what is held: ESC alone is Escape; ESC and one byte that would have
 // opened a sequence ([, O, ], P, _) is Alt and that key; a cut-off longer sequence or
@@ -33,6 +35,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,6 +73,10 @@ class KeyDecoder {
   // Forgets what is held, as if no bytes had come.
   void Clear();
 
+  // The cursor style (DECSCUSR's Ps, 0..6) of the last DECRQSS reply decoded since the
+  // last call, if one came.
+  std::optional<int> TakeCursorStyle();
+
  private:
   // Feeds bytes to the sequence being skipped; returns how many of them it took.
   std::size_t SkipBytes(std::string_view bytes);
@@ -78,6 +85,7 @@ class KeyDecoder {
   TextEncoding encoding_;
   std::string held_;
   key_decoding::Skip skip_ = key_decoding::Skip::kNone;
+  std::optional<int> cursor_style_;
 };
 
 }  // namespace tumkins

@@ -30,8 +30,10 @@ constexpr double kEscapeQuietTime = 0.05;
 // DECSCUSR (it would show the sequence's tail as text).
 TerminalCapabilities ReadCapabilities() {
   const char* term = std::getenv("TERM");
-  if (auto capabilities = TerminfoCapabilities(term)) return *capabilities;
-  return AnsiCapabilities(!(term && std::string_view(term).starts_with("linux")));
+  TerminalCapabilities capabilities = TerminfoCapabilities(term).value_or(
+      AnsiCapabilities(!(term && std::string_view(term).starts_with("linux"))));
+  AddKnownCapabilities(term, capabilities);
+  return capabilities;
 }
 
 TerminalSize QuerySize() {
@@ -71,7 +73,13 @@ TerminalPlatform::TerminalPlatform()
                  Send(renderer_.Render(screen, changes, size));
                }),
       decoder_(LocaleTextEncoding()),
-      tones_(OpenToneOutput()) {}
+      tones_(OpenToneOutput()) {
+  // Asked once, in raw mode so that the answer is not echoed, and not waited for: it comes
+  // among the keys. A terminal that shows the question instead has it cleared by the first
+  // picture. Not asked again after a stop: the shape an editor run meanwhile left is not the
+  // player's. A failed write shows at the first picture.
+  WriteAll(STDOUT_FILENO, renderer_.AskCursorStyle());
+}
 
 TerminalPlatform::~TerminalPlatform() {
   tones_->Silence();
@@ -147,6 +155,14 @@ void TerminalPlatform::DecodeInput(std::vector<KeyText>& keys) {
     decoded_ += count;
   }
   if (decoded_ == input_.size()) input_.clear(), decoded_ = 0;
+  TakeReports();
+}
+
+void TerminalPlatform::TakeReports() {
+  if (const auto style = decoder_.TakeCursorStyle()) {
+    renderer_.CursorStyleReported(*style);
+    mode_.SetRestoreBytes(renderer_.Finish());  // what a signal hands back changes with it
+  }
 }
 
 void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {

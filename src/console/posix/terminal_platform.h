@@ -56,6 +56,8 @@ class TerminalPlatform : public Platform, private WaitSteps {
   void DropInput();
   // Decodes the bytes read until kTypeAhead keys have come or none are left.
   void DecodeInput(std::vector<KeyText>& keys);
+  // Hands what the terminal reported among the keys to the renderer.
+  void TakeReports();
 
   TerminalMode mode_;
   VtRenderer renderer_;

@@ -77,9 +77,6 @@ const Terminfo* LoadTerminfo() {
   return loaded;
 }
 
-// The light grey of the game's text, for the cursor.
-constexpr char kCursorColour[] = "#aaaaaa";
-
 // A string capability, or "" where the entry has none. Padding ($<5>) is for terminals
 // that need delays at low line speeds; the sequence itself is sent without it.
 std::string Capability(const Terminfo& terminfo, const char* name) {

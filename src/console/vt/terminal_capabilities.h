@@ -14,7 +14,9 @@ struct TerminalCapabilities {
   std::string keypad_on;
   std::string keypad_off;
   // The second cursor shape (the name entry's insert mode), and back to the terminal's
-  // own shape. Both or neither: a shape that cannot be undone is never set.
+  // own shape. Both or neither: a shape that cannot be undone is never set. Both are
+  // DECSCUSR sequences (terminfo's Ss and Se are DECSCUSR's), so the renderer may ask the
+  // terminal for its own shape (DECRQSS) and hand that back instead of start_shape.
   std::string insert_shape;
   std::string start_shape;
   // Whether erasing fills cells with the current background colour. Where it does not,
@@ -33,8 +35,19 @@ struct TerminalCapabilities {
   bool operator==(const TerminalCapabilities&) const = default;
 };
 
+// The light grey of the game's text, as an X colour: the cursor's while the game runs.
+inline constexpr char kCursorColour[] = "#aaaaaa";
+
 // A terminal known only to take ANSI sequences: the cursor shapes by DECSCUSR (the
 // Linux console has none: `cursor_shapes` false), nothing else.
 TerminalCapabilities AnsiCapabilities(bool cursor_shapes);
+
+// Adds what the terminal type `term` (TERM's value, or null) is known to take though its
+// terminfo entry leaves it out: the cursor shapes by DECSCUSR for kitty, foot, WezTerm
+// and alacritty, whose entries may lack Ss; the cursor colour by OSC 12 for rxvt-unicode,
+// whose entry lacks Cs and whose cursor is otherwise its foreground colour, unseen on the
+// game's black cells where that is black, as it is by default. What `capabilities` has
+// already stays.
+void AddKnownCapabilities(const char* term, TerminalCapabilities& capabilities);
 
 }  // namespace tumkins

@@ -347,7 +347,7 @@ std::string VtRenderer::Render(const Screen& screen, const ScreenChanges& change
   }
 
   if (shapes_ && insert_shape_ != (cursor.insert_shape ? 1 : 0)) {
-    out += cursor.insert_shape ? capabilities_.insert_shape : capabilities_.start_shape;
+    out += cursor.insert_shape ? capabilities_.insert_shape : StartShape();
     insert_shape_ = cursor.insert_shape ? 1 : 0;
     shape_changed_ = true;
   }
@@ -362,9 +362,25 @@ std::string VtRenderer::Render(const Screen& screen, const ScreenChanges& change
   return out;
 }
 
+std::string VtRenderer::AskCursorStyle() {
+  if (!shapes_) return {};
+  style_asked_ = true;
+  return "\x1bP$q q\x1b\\";
+}
+
+void VtRenderer::CursorStyleReported(int style) {
+  if (style >= 0 && style <= 6) start_style_ = style;
+}
+
+std::string VtRenderer::StartShape() const {
+  if (start_style_) return "\x1b[" + std::to_string(*start_style_) + " q";
+  if (style_asked_) return "\x1b[0 q";
+  return capabilities_.start_shape;
+}
+
 std::string VtRenderer::RestoreModes() const {
   std::string out = "\x1b[0m\x1b[?7h";
-  if (shapes_ && shape_changed_) out += capabilities_.start_shape;
+  if (shapes_ && shape_changed_) out += StartShape();
   out += capabilities_.keypad_off;
   out += capabilities_.cursor_colour_off;
   out += kShowCursor;

@@ -44,6 +44,15 @@ class VtRenderer {
   // The part of Finish that does not depend on the picture, for a signal handler.
   std::string RestoreModes() const;
 
+  // The bytes that ask the terminal for its cursor style (DECRQSS), for when the terminal
+  // is taken; empty where the renderer never changes the cursor's shape. The answer may
+  // come at any time (CursorStyleReported) and is the shape handed back; a terminal that
+  // has not answered gets its user's default shape instead (DECSCUSR 0), since the
+  // shape of its terminfo entry may not be the one its user chose.
+  std::string AskCursorStyle();
+  // The terminal's answer: DECSCUSR's parameter, 0..6.
+  void CursorStyleReported(int style);
+
  private:
   // What the terminal shows in each cell: a code, or kUnpainted for a cell that its
   // clear left in the default background (a terminal without background colour erase).
@@ -64,6 +73,8 @@ class VtRenderer {
   void Invalidate();
   std::string RenderNotice(TerminalSize size);
   std::string GameModes();
+  // The cursor's shape as the terminal had it at start.
+  std::string StartShape() const;
   Cells ClearedCells() const;
   // Writes every cell of `changed` that differs from `shown` and ends with the terminal's
   // cursor at `cursor`, starting from `at` with `saved` in the terminal's saved place;
@@ -101,6 +112,8 @@ class VtRenderer {
   int cursor_visible_ = -1;  // -1: unknown
   int insert_shape_ = 0;     // the start shape until the game asks for the other
   bool shape_changed_ = false;
+  bool style_asked_ = false;
+  std::optional<int> start_style_;  // DECSCUSR's parameter, as the terminal reported it
   bool sent_anything_ = false;
   // Where the game's cursor is to be shown at the end.
   Position final_{1, 1};
