@@ -287,24 +287,6 @@ TEST_F(ScoreFileTest, AnythingButARegularFileFailsTheSaveAndStays) {
   ::close(socket_fd);
 }
 
-// A save that was cut short between making its temporary file and renaming it leaves
-// that file behind; the next save removes it, but never one of a game still running.
-TEST_F(ScoreFileTest, SaveRemovesTemporaryFilesOfSavesCutShort) {
-  pid_t gone = ::fork();
-  if (gone == 0) ::_exit(0);
-  ::waitpid(gone, nullptr, 0);
-  const std::string left = ".SNAKE.SCR." + std::to_string(gone) + ".1.tmp";
-  const std::string running = ".SNAKE.SCR." + std::to_string(::getppid()) + ".1.tmp";
-  for (bool file_exists : {false, true}) {
-    WriteFile(left, "HALF");
-    WriteFile(running, "BUSY");
-    SaveScores(DefaultTable());
-    EXPECT_FALSE(fs::exists(left)) << file_exists;
-    EXPECT_TRUE(fs::exists(running)) << file_exists;
-    EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(DefaultTable()));
-  }
-}
-
 // A file of half a gigabyte, held almost wholly as a hole: a name, NUL bytes (which names
 // drop) and its score. Loading it stays within a few megabytes.
 TEST_F(ScoreFileTest, HugeFileLoadsInLittleMemory) {
@@ -425,12 +407,13 @@ TEST_F(ScoreFileTest, RemovedCurrentDirectory) {
 // `meanwhile` and ends, which releases the lock. Made once the lock is held.
 class OtherProgramHoldingTheFile {
  public:
-  explicit OtherProgramHoldingTheFile(const std::function<void()>& meanwhile) {
+  explicit OtherProgramHoldingTheFile(const std::function<void()>& meanwhile,
+                                      const char* path = "SNAKE.SCR") {
     int ready[2];
     if (::pipe(ready) != 0) return;
     child_ = ::fork();
     if (child_ == 0) {
-      int fd = ::open("SNAKE.SCR", O_RDWR);
+      int fd = ::open(path, O_RDWR);
       struct flock lock {};
       lock.l_type = F_WRLCK;
       lock.l_whence = SEEK_SET;
@@ -455,6 +438,48 @@ class OtherProgramHoldingTheFile {
   pid_t child_ = -1;
   bool locked_ = false;
 };
+
+// A save that was cut short between making its temporary file and renaming it leaves
+// that file behind; the next save removes it, but never one that a game still writes,
+// which it holds locked. Its process id does not count: a new process may have it.
+TEST_F(ScoreFileTest, SaveRemovesTemporaryFilesOfSavesCutShort) {
+  pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string left = ".SNAKE.SCR." + std::to_string(gone) + ".1.tmp";
+  const std::string reused = ".SNAKE.SCR." + std::to_string(::getppid()) + ".1.tmp";
+  const std::string writing = ".SNAKE.SCR." + std::to_string(gone) + ".2.tmp";
+  const std::string link = ".SNAKE.SCR." + std::to_string(gone) + ".3.tmp";
+  fs::create_directory("elsewhere");
+  WriteFile("elsewhere/file", "KEEP");
+  fs::create_symlink("elsewhere/file", link);
+  for (bool file_exists : {false, true}) {
+    SCOPED_TRACE(file_exists ? "over a file" : "new file");
+    WriteFile(left, "HALF");
+    WriteFile(reused, "HALF");
+    WriteFile(writing, "BUSY");
+    int release[2];
+    ASSERT_EQ(::pipe(release), 0);
+    OtherProgramHoldingTheFile writer(
+        [&] {
+          char byte = 0;
+          [[maybe_unused]] ssize_t r = ::read(release[0], &byte, 1);
+        },
+        writing.c_str());
+    ASSERT_TRUE(writer.locked());
+    SaveScores(DefaultTable());
+    [[maybe_unused]] ssize_t w = ::write(release[1], "x", 1);
+    writer.End();
+    for (int fd : release) ::close(fd);
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_FALSE(fs::exists(reused));
+    EXPECT_TRUE(fs::exists(writing));
+    // A link of that name is no temporary file of a save: what it leads to is not touched.
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadFile("elsewhere/file"), "KEEP");
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(DefaultTable()));
+  }
+}
 
 TEST_F(ScoreFileTest, FileLockedByAnotherProgram) {
   const std::string old = "OLD, 1 \r\n";

@@ -11,14 +11,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "console/run_time_error.h"
 #include "scores/score_file.h"
@@ -85,6 +84,7 @@ class Descriptor {
     if (fd_ >= 0) ::close(fd_);
     fd_ = fd;
   }
+  int Release() { return std::exchange(fd_, -1); }
   // Closes now and reports the close's failure.
   void Close(std::string_view operation) {
     int fd = fd_;
@@ -117,25 +117,30 @@ class DescriptorBytes final : public ScoreBytes {
   off_t offset_ = 0;
 };
 
-// Takes an advisory lock on the whole file, waiting until `deadline` for a game that
-// holds it. Open-file-description locks conflict with other programs' locks of either
-// kind and, unlike process locks, are not lost when some other descriptor of the same
-// file is closed; where there are none, a process lock does as well, since a game opens
-// the file only once at a time. A file system without locks leaves the file unlocked.
-void LockFile(int fd, short type, Clock::time_point deadline, std::string_view operation) {
-  for (;;) {
-    struct flock lock {};
-    lock.l_type = type;
-    lock.l_whence = SEEK_SET;
-    int result = -1;
+// Tries once to take an advisory lock on the whole file: 0, or -1 with errno. Open-file-
+// description locks conflict with other programs' locks of either kind and, unlike
+// process locks, are not lost when some other descriptor of the same file is closed;
+// where there are none, a process lock does as well, since a game opens the file only
+// once at a time.
+int SetLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
 #if TUMKINS_HAVE_F_OFD_SETLK
-    result = ::fcntl(fd, F_OFD_SETLK, &lock);
-    if (result != 0 && errno == EINVAL) result = ::fcntl(fd, F_SETLK, &lock);
-#else
-    result = ::fcntl(fd, F_SETLK, &lock);
+  const int result = ::fcntl(fd, F_OFD_SETLK, &lock);
+  if (result == 0 || errno != EINVAL) return result;
 #endif
-    if (result == 0) return;
-    if (errno != EAGAIN && errno != EACCES && errno != EINTR) return;  // ENOLCK, EOPNOTSUPP
+  return ::fcntl(fd, F_SETLK, &lock);
+}
+
+// Whether the error of a failed SetLock says that another program holds the file.
+bool HeldByAnother(int error) { return error == EAGAIN || error == EACCES; }
+
+// Takes an advisory lock on the whole file, waiting until `deadline` for a game that
+// holds it. A file system without locks leaves the file unlocked.
+void LockFile(int fd, short type, Clock::time_point deadline, std::string_view operation) {
+  while (SetLock(fd, type) != 0) {
+    if (!HeldByAnother(errno) && errno != EINTR) return;  // ENOLCK, EOPNOTSUPP
     if (Clock::now() >= deadline) RaiseRunTimeError(kPermissionDenied, operation);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -236,40 +241,57 @@ FoundFile FindScoreFile() {
   }
 }
 
-// A temporary file that is removed unless it has been put in place.
+// A temporary file that is removed unless it has been put in place. Its writer holds it
+// locked from its making until it is in place or removed, which tells a file that a game
+// is writing from one left by a save cut short.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());
+    if (!path_.empty()) ::unlink(path_.c_str());  // before the lock goes with the file
   }
-  // Creates a new, empty file in `directory` under a name no other file has; false (with
-  // errno) when it cannot be made there.
+  // Creates a new, empty file in `directory` under a name no other file has, and locks
+  // it; false (with errno) when it cannot be made there.
   bool Create(const std::string& directory) {
     static unsigned counter = 0;
+    const Clock::time_point deadline = Clock::now() + kScoreLockWait;
     for (int attempt = 0; attempt < 100; ++attempt) {
       std::string path = directory + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "." +
                          std::to_string(++counter) + std::string(kTemporarySuffix);
-      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-      if (fd >= 0) {
-        file.Reset(fd);
-        path_ = path;
-        return true;
+      Descriptor made(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+      if (!made.valid()) {
+        if (errno != EEXIST) return false;
+        continue;
       }
-      if (errno != EEXIST) return false;
+      // Another game's clean-up may have found it before it was locked, and removed it.
+      LockFile(made.get(), F_WRLCK, deadline, "SaveScores lock");
+      struct stat opened {};
+      struct stat named {};
+      if (::fstat(made.get(), &opened) != 0 || ::lstat(path.c_str(), &named) != 0 || !SameFile(opened, named)) {
+        continue;
+      }
+      file.Reset(made.Release());
+      path_ = path;
+      return true;
     }
     return false;
   }
-  // The bytes written and synced, and the file closed.
+  // The bytes written and synced; the file stays open, and locked, until it is placed.
   void Fill(std::string_view data) {
     WriteAll(file.get(), data);
     SyncFile(file.get(), "SaveScores sync");
-    file.Close("SaveScores close");
   }
   const std::string& path() const { return path_; }
+  // The file has been renamed into place: its temporary name is gone.
   void Placed() { path_.clear(); }
+  // Removes the temporary name, where it is still there, and closes the file.
+  void Close() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+    file.Close("SaveScores close");
+  }
 
   Descriptor file;
 
@@ -277,22 +299,31 @@ class TemporaryFile {
   std::string path_;
 };
 
-// Removes the temporary files of saves that were cut short: a process that no longer
-// runs (or this one, which has none while it saves) cannot be writing them.
-void RemoveLeftovers(const std::string& directory) {
+// Removes the temporary files of saves that were cut short: those that no game holds
+// locked. Only regular files of this directory are looked at, never through a link.
+// `held`, the score file this game holds locked, may be among them (a save cut short
+// after linking its file into place leaves it under both names): that name is removed
+// without opening the file, since closing another descriptor of it would end a process
+// lock.
+void RemoveLeftovers(const std::string& directory, const struct stat* held) {
   DIR* listing = ::opendir(directory.c_str());
   if (!listing) return;
-  const std::string own = std::to_string(::getpid());
+  const int directory_fd = ::dirfd(listing);
   while (const dirent* entry = ::readdir(listing)) {
     std::string_view name = entry->d_name;
     if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) continue;
-    std::string_view rest = name.substr(kTemporaryPrefix.size());
-    std::string pid_text(rest.substr(0, rest.find('.')));
-    if (pid_text.empty() || pid_text.find_first_not_of("0123456789") != std::string::npos) continue;
-    const long pid = std::strtol(pid_text.c_str(), nullptr, 10);
-    if (pid_text == own || (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)) {
-      ::unlinkat(::dirfd(listing), entry->d_name, 0);
+    struct stat named {};
+    if (::fstatat(directory_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) {
+      continue;
     }
+    if (!(held && SameFile(named, *held))) {
+      Descriptor file(
+          ::openat(directory_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+      struct stat info {};
+      if (!file.valid() || ::fstat(file.get(), &info) != 0 || !SameFile(info, named)) continue;
+      if (SetLock(file.get(), F_RDLCK) != 0) continue;  // its writer holds it, or no telling
+    }
+    ::unlinkat(directory_fd, entry->d_name, 0);
   }
   ::closedir(listing);
 }
@@ -369,14 +400,15 @@ void Replace(int fd, const std::string& target, const struct stat& info, std::st
     return;
   }
   temporary.Placed();
+  temporary.Close();
   SyncDirectory(directory);
 }
 
 // Makes SNAKE.SCR with `data` where there is none. Linking the finished file into place
 // fails when another game has made one meanwhile: then false, and nothing is changed.
-// (The temporary name goes with the TemporaryFile; the link stays.)
+// (The temporary name goes when it is closed; the link stays.)
 bool CreateFile(std::string_view data) {
-  RemoveLeftovers(".");
+  RemoveLeftovers(".", nullptr);
   TemporaryFile temporary;
   if (!temporary.Create(".")) RaiseFileError(errno, "SaveScores create");
   temporary.Fill(data);
@@ -387,6 +419,7 @@ bool CreateFile(std::string_view data) {
     if (::rename(temporary.path().c_str(), kScoreFileName) != 0) RaiseFileError(errno, "SaveScores rename");
     temporary.Placed();
   }
+  temporary.Close();
   SyncDirectory(".");
   return true;
 }
@@ -447,7 +480,7 @@ void RewriteScoreFile(const std::function<std::string(ScoreBytes* current)>& rew
     LockFile(file.get(), F_WRLCK, deadline, "SaveScores lock");
     if (!StillNamed(file.get(), target)) continue;
 
-    RemoveLeftovers(DirectoryOf(target));
+    RemoveLeftovers(DirectoryOf(target), &info);
     std::string data;
     if (readable) {
       DescriptorBytes bytes(file.get(), "SaveScores read");
