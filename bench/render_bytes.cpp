@@ -2,25 +2,17 @@
 // platform does: when k isolated cells change, per step of a game that an autopilot steers
 // to the eggs (goal: at most 16 on an ordinary step), and for the full redraws (the first
 // picture, a ClearScreen with a picture on it).
-#include <array>
-#include <cstdlib>
 #include <cstdio>
-#include <deque>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "console/console_state.h"
 #include "console/screen/glyphs.h"
 #include "console/screen/screen_diff.h"
 #include "console/vt/vt_renderer.h"
-#include "console/run_time_error.h"
-#include "console/virtual/virtual_platform.h"
-#include "garden/game_state.h"
-#include "garden/play.h"
-#include "garden/set_up.h"
+#include "steered_game.h"
 
 using namespace tumkins;
 
@@ -84,124 +76,6 @@ void MeasureSteps(bool utf8) {
               static_cast<double>(total) / steps);
 }
 
-// Steers the snake to each egg as a player would: of the turns that keep it out of
-// walls, stakes and its own body (and out of a pocket too small for it), the one that
-// brings the head nearest the egg. Every present goes through a renderer; its bytes are
-// counted per game step.
-class SteeringPlayer : public VirtualPlatform {
- public:
-  SteeringPlayer(bool utf8, const TerminalCapabilities& capabilities)
-      : renderer_(MakeGlyphTable(utf8), capabilities) {}
-
-  struct Step {
-    std::size_t bytes;
-    bool ate;     // an egg was eaten: the counter and a new egg change too
-    bool turned;  // the head went another way than in the step before
-  };
-
-  void WaitForKeys(double deadline, std::vector<KeyText>& keys) override {
-    if (game.HeadIndex != 0 && game.HeadIndex != head_) StepMade(keys);
-    VirtualPlatform::WaitForKeys(deadline, keys);
-  }
-  void Present(const Screen& screen) override {
-    VirtualPlatform::Present(screen);
-    // As the terminal platform draws: nothing when the diff finds no change.
-    const ScreenChanges& changes = diff_.Next(screen);
-    if (!changes.None()) bytes_ += renderer_.Render(screen, changes, {}).size();
-  }
-
-  // The steps made, each with the bytes that showed it.
-  std::vector<Step> Steps() const {
-    std::vector<Step> steps;
-    for (std::size_t j = 1; j + 1 < marks_.size(); ++j) {
-      steps.push_back({marks_[j + 1].bytes, marks_[j].eggs != marks_[j - 1].eggs,
-                       marks_[j].direction != marks_[j - 1].direction});
-    }
-    return steps;
-  }
-
- private:
-  // Where each step stood when the game next waited: the bytes presented since the
-  // mark before, which show the step before that one.
-  struct Mark {
-    std::size_t bytes;
-    int eggs;
-    std::array<int, 2> direction;
-  };
-
-  void StepMade(std::vector<KeyText>& keys) {
-    head_ = game.HeadIndex;
-    marks_.push_back({bytes_, game.EggsEaten, {game.RowStep, game.ColStep}});
-    bytes_ = 0;
-    if (marks_.size() > kStepsPerGame) {
-      keys.push_back("\x1b");  // enough of this game
-      return;
-    }
-    const int turn = Turn();
-    if (turn != 0) keys.push_back(KeyText{'\0', static_cast<char>(turn)});
-  }
-
-  static bool Free(int row, int column) {
-    if (row < 1 || row > 25 || column < 1 || column > 80) return false;
-    const int cell = ReadCell(row, column);
-    return cell == 32 || cell == 2;
-  }
-
-  // How many free cells the snake could reach from (row, column), up to `enough`.
-  static int Room(int row, int column, int enough) {
-    std::array<std::array<bool, 81>, 26> seen{};
-    std::deque<std::pair<int, int>> open{{row, column}};
-    seen[row][column] = true;
-    int count = 0;
-    while (!open.empty() && count < enough) {
-      auto [r, c] = open.front();
-      open.pop_front();
-      ++count;
-      for (auto [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
-        if (Free(r + dr, c + dc) && !seen[r + dr][c + dc]) {
-          seen[r + dr][c + dc] = true;
-          open.push_back({r + dr, c + dc});
-        }
-      }
-    }
-    return count;
-  }
-
-  // The key for the best way on, or 0 to go straight on.
-  static int Turn() {
-    int egg_row = 0, egg_column = 0;
-    for (int r = 2; r <= 22; ++r) {
-      for (int c = 22; c <= 58; ++c) {
-        if (ReadCell(r, c) == 2) egg_row = r, egg_column = c;
-      }
-    }
-    const int row = game.SnakeRing.row[game.HeadIndex], column = game.SnakeRing.column[game.HeadIndex];
-    const int enough = 200;
-    struct Way {
-      int row_step, column_step, key;
-    } ways[] = {{-1, 0, 72}, {1, 0, 80}, {0, -1, 75}, {0, 1, 77}};
-    int best_key = -1, best_score = -1000000;
-    for (const Way& way : ways) {
-      if (way.row_step == -game.RowStep && way.column_step == -game.ColStep) continue;
-      const int r = row + way.row_step, c = column + way.column_step;
-      if (!Free(r, c)) continue;
-      const int room = Room(r, c, enough);
-      const int distance = std::abs(r - egg_row) + std::abs(c - egg_column);
-      const bool straight = way.row_step == game.RowStep && way.column_step == game.ColStep;
-      const int score = (room >= enough ? 1000 : room * 4) - distance * 2 + (straight ? 1 : 0);
-      if (score > best_score) best_score = score, best_key = straight ? 0 : way.key;
-    }
-    return best_key < 0 ? 0 : best_key;
-  }
-
-  static constexpr std::size_t kStepsPerGame = 500;
-  ScreenDiff diff_;
-  VtRenderer renderer_;
-  std::size_t bytes_ = 0;
-  int head_ = 0;
-  std::vector<Mark> marks_;
-};
-
 // What terminfo gives xterm, tmux, screen, st, urxvt and the Linux console alike for the
 // moves: saving and restoring the cursor.
 TerminalCapabilities WithCursorSave() {
@@ -212,40 +86,18 @@ TerminalCapabilities WithCursorSave() {
 }
 
 void MeasureSteeredGames(bool utf8, const TerminalCapabilities& capabilities, const char* terminal) {
-  std::vector<SteeringPlayer::Step> steps;
-  for (int round = 0; round < 20; ++round) {
-    SteeringPlayer player(utf8, capabilities);
-    AttachPlatform(player);
-    console.random_state = 1000003u * static_cast<unsigned>(round + 1) & 0xFFFFFF;
-    game = GameState{};
-    game.Level = 1;
-    try {
-      SetUpGarden();
-      PlayGame();
-    } catch (const ProgramEnd&) {
-    } catch (const ScriptExhausted&) {
-    }
-    const auto played = player.Steps();
-    steps.insert(steps.end(), played.begin(), played.end());
-  }
-  std::size_t all = 0, ordinary = 0, straight = 0, straight_bytes = 0, turned = 0, turned_bytes = 0,
-              eaten = 0, eaten_bytes = 0;
-  for (const auto& step : steps) {
-    ++all;
-    if (step.ate) {
-      ++eaten, eaten_bytes += step.bytes;
-      continue;
-    }
-    ++ordinary;
-    if (step.turned) ++turned, turned_bytes += step.bytes;
-    else ++straight, straight_bytes += step.bytes;
-  }
-  auto per = [](std::size_t bytes, std::size_t count) { return count ? static_cast<double>(bytes) / count : 0.0; };
+  // As the terminal platform draws: nothing when the diff finds no change.
+  const bench::StepCosts costs = bench::SteerGames([&] {
+    return [diff = std::make_shared<ScreenDiff>(),
+            renderer = std::make_shared<VtRenderer>(MakeGlyphTable(utf8), capabilities)](const Screen& screen) {
+      const ScreenChanges& changes = diff->Next(screen);
+      return changes.None() ? std::size_t{0} : renderer->Render(screen, changes, {}).size();
+    };
+  });
   std::printf("%s, %s, steered to the eggs: %zu steps; ordinary steps %.1f bytes each (goal <= 16): "
               "%.1f going straight (%zu), %.1f on a turn (%zu); %.1f on a step that eats (%zu)\n",
-              utf8 ? "UTF-8" : "ASCII", terminal, all, per(straight_bytes + turned_bytes, ordinary),
-              per(straight_bytes, straight), straight, per(turned_bytes, turned), turned,
-              per(eaten_bytes, eaten), eaten);
+              utf8 ? "UTF-8" : "ASCII", terminal, costs.steps, costs.ordinary, costs.straight,
+              costs.straight_count, costs.turned, costs.turned_count, costs.eating, costs.eating_count);
 }
 
 void MeasureRedraws(bool utf8) {

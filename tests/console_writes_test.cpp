@@ -145,6 +145,7 @@ TEST(ConsoleWrites, WithTheCursorHiddenTheWritesEndWhereItWaits) {
       {"already last", {{10, 3}}, 10, 4, {{10, 3, u"*"}}},
       {"else the cell before is written again", {{12, 5}}, 10, 4, {{12, 5, u"*"}, {10, 3, u"C"}}},
       {"a move alone", {}, 10, 6, {{10, 5, u"E"}}},
+      {"a run a little before goes on to it", {{10, 3}, {12, 5}}, 10, 7, {{12, 5, u"*"}, {10, 3, u"*DEF"}}},
       {"in the blanks that end the row: its own cell", {{12, 5}}, 10, 15, {{12, 5, u"*"}, {10, 15, u" "}}},
       {"a run that ends the row's marks", {{10, 11}}, 10, 12, {{10, 11, u"*"}}},
       {"column 1 of a row that is not blank: nothing to write", {{12, 5}}, 10, 1, {{12, 5, u"*"}}},

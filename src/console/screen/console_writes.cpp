@@ -33,7 +33,8 @@ int BlankFrom(const Screen& screen, int row) {
 // A hidden cursor is not shown on the terminal behind such a console, nor moved there:
 // the terminal's cursor waits where the last write left it. So the writes end where the
 // game's cursor stands, as a terminal's would: the run that ends there goes last, or one
-// cell is written again that ends there (none can for column 1 of a row that is not blank).
+// that a few more cells take there, or one cell is written again that ends there (none can
+// for column 1 of a row that is not blank).
 void EndAtHiddenCursor(const Screen& screen, const CursorState& cursor, std::vector<TextRun>& runs) {
   if (cursor.visible) return;
   const int blank_from = BlankFrom(screen, cursor.row);
@@ -43,7 +44,19 @@ void EndAtHiddenCursor(const Screen& screen, const CursorState& cursor, std::vec
     return;
   }
   const int column = cursor.column >= blank_from ? cursor.column : cursor.column - 1;
-  if (column >= 1) runs.push_back({cursor.row, column, Glyphs(screen, cursor.row, column, column)});
+  if (column < 1) return;
+  // A run a little before that cell reaches it with a few more characters, not a call.
+  for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+    const int last = run->column + static_cast<int>(run->text.size()) - 1;
+    if (run->row != cursor.row || last >= column || column - last - 1 > kRunJoinGap) continue;
+    TextRun longer = *run;
+    longer.text += Glyphs(screen, cursor.row, last + 1, column);
+    if (EndColumn(longer, blank_from) != cursor.column) break;
+    *run = std::move(longer);
+    std::rotate(run.base() - 1, run.base(), runs.end());
+    return;
+  }
+  runs.push_back({cursor.row, column, Glyphs(screen, cursor.row, column, column)});
 }
 
 }  // namespace
