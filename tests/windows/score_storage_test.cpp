@@ -141,6 +141,34 @@ TEST_F(WindowsScoreFileTest, FileWithAnotherLinkIsRewrittenInPlace) {
   EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(DefaultTable()));
 }
 
+// A save cut short leaves its temporary file behind; the next save removes it, whatever
+// process id it is named for (one that runs now may have been given it), but not one that
+// a game has open while it writes it.
+TEST_F(WindowsScoreFileTest, SaveRemovesTemporaryFilesOfSavesCutShort) {
+  wchar_t program[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+  STARTUPINFOW start{};
+  start.cb = sizeof start;
+  PROCESS_INFORMATION running{};
+  ASSERT_TRUE(CreateProcessW(program, nullptr, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                             nullptr, &start, &running));
+  const std::string reused = ".SNAKE.SCR." + std::to_string(running.dwProcessId) + ".1.tmp";
+  const std::wstring writing = L".SNAKE.SCR.1.2.tmp";
+  WriteFile(reused, "HALF");
+  WriteFile(fs::path(writing), "BUSY");
+  {
+    OtherProgram writer(writing.c_str(), FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_NE(writer.file, INVALID_HANDLE_VALUE);
+    SaveScores(DefaultTable());
+  }
+  TerminateProcess(running.hProcess, 0);
+  CloseHandle(running.hThread);
+  CloseHandle(running.hProcess);
+  EXPECT_FALSE(fs::exists(reused));
+  EXPECT_TRUE(fs::exists(fs::path(writing)));
+  EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(DefaultTable()));
+}
+
 // A file damaged or removed while the player typed the name: the loaded table is saved
 // with the entry placed.
 TEST_F(WindowsScoreFileTest, AFileDamagedOrGoneAtTheSaveGetsTheLoadedTable) {

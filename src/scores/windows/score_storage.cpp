@@ -177,30 +177,20 @@ class TemporaryFile {
   std::wstring path_;
 };
 
-// Whether the process `id` is still running.
-bool Running(DWORD id) {
-  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
-  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;  // another user's: running
-  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
-  CloseHandle(process);
-  return running;
-}
-
-// Removes the temporary files of saves that were cut short: a process that no longer
-// runs (or this one, which has none while it saves) cannot be writing them.
+// Removes the temporary files of saves that were cut short. One that a game is writing
+// cannot be removed: its writer has it open without letting it be deleted. (Its process
+// id says nothing: a new process may have been given it.) A file only stands unguarded
+// between being closed and moved into place, while its writer holds SNAKE.SCR locked or
+// makes it, and a writer whose file is gone then starts again.
 void RemoveLeftovers() {
   WIN32_FIND_DATAW found;
   const std::wstring pattern = std::wstring(kTemporaryPrefix) + L"*" + std::wstring(kTemporarySuffix);
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    std::wstring_view rest = std::wstring_view(found.cFileName).substr(kTemporaryPrefix.size());
-    const std::wstring id_text(rest.substr(0, rest.find(L'.')));
-    if (id_text.empty() || id_text.size() > 10 || id_text.find_first_not_of(L"0123456789") != std::wstring::npos) {
-      continue;
-    }
-    const DWORD id = static_cast<DWORD>(std::stoull(id_text));
-    if (id == GetCurrentProcessId() || !Running(id)) DeleteFileW(found.cFileName);
+    // Only files: a link of that name is removed as a link, never followed.
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    DeleteFileW(found.cFileName);
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
@@ -233,8 +223,9 @@ void Replace(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info, std::string_vi
       temporary.Fill(data);
       if (temporary.MoveIntoPlace(true)) return;
       const DWORD error = GetLastError();
-      // A system that will not replace a file other games hold open: in place, then.
-      if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+      // A system that will not replace a file other games hold open, or a new file that
+      // another game's clean-up took away: in place, then.
+      if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION && error != ERROR_FILE_NOT_FOUND) {
         RaiseFileError(error, "SaveScores rename");
       }
     } else if (GetLastError() != ERROR_ACCESS_DENIED) {
@@ -246,8 +237,9 @@ void Replace(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info, std::string_vi
 }
 
 // Makes SNAKE.SCR with `data` where there is none. The move fails when another game has
-// made one meanwhile: then false, and nothing is changed.
-bool CreateScoreFile(std::string_view data) {
+// made one meanwhile, or when another game making one took the new file away: then
+// false, and nothing is changed.
+bool CreateScoreFile(std::string_view data, Clock::time_point deadline) {
   RemoveLeftovers();
   TemporaryFile temporary;
   if (!temporary.Create()) RaiseLastError("SaveScores create");
@@ -255,6 +247,7 @@ bool CreateScoreFile(std::string_view data) {
   if (temporary.MoveIntoPlace(false)) return true;
   const DWORD error = GetLastError();
   if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+  if (error == ERROR_FILE_NOT_FOUND && Clock::now() < deadline) return false;
   RaiseFileError(error, "SaveScores rename");
 }
 
@@ -282,7 +275,7 @@ void RewriteScoreFile(const std::function<std::string(ScoreBytes* current)>& rew
     if (!file.valid()) {
       const DWORD error = GetLastError();
       if (error != ERROR_FILE_NOT_FOUND) RaiseFileError(error, "SaveScores open");
-      if (CreateScoreFile(rewrite(nullptr))) return;
+      if (CreateScoreFile(rewrite(nullptr), deadline)) return;
       continue;  // another game made it first: rank into that one
     }
     // A read-only file stays as it is, also for an administrator (and under Wine, for
