@@ -180,17 +180,18 @@ TEST(ConsoleWrites, AWindowOf24RowsGetsNoRow25AndTheCursorWaitsOnRow24) {
   EXPECT_TRUE(writes.move_cursor);
 }
 
-TEST(ConsoleWrites, TheNoticeBreaksItsLinesAtTheWindowsWidthAndHidesTheCursorAfterThem) {
+TEST(ConsoleWrites, TheNoticeWritesALineOnEachRowAndHidesTheCursorAfterThem) {
   ConsoleWritePlanner planner;
-  const ConsoleWrites& writes = planner.Notice("abcdefgh\nij", 10, 5);
+  const ConsoleWrites& writes = planner.Notice({"abcde", "fgh", "ij"}, 10);
   EXPECT_TRUE(writes.clear);
-  EXPECT_EQ(writes.runs, (std::vector<TextRun>{{1, 1, u"abcde"}, {2, 1, u"fgh"}, {3, 1, u"ij"}, {4, 1, u" "}}));
+  EXPECT_EQ(writes.runs,
+            (std::vector<TextRun>{{1, 1, u"abcde"}, {2, 1, u"fgh"}, {3, 1, u"ij"}, {4, 1, u" "}}));
   EXPECT_EQ(writes.cursor, (CursorState{4, 1, false, false}));
   EXPECT_TRUE(writes.move_cursor && writes.set_cursor_look);
   // A window with no row to spare: what fits, and the cursor on its last row.
-  const ConsoleWrites& cut = planner.Notice("abcdefgh\nij", 1, 5);
-  EXPECT_EQ(cut.runs, (std::vector<TextRun>{{1, 1, u"abcde"}}));
-  EXPECT_EQ(cut.cursor.row, 1);
+  const ConsoleWrites& cut = planner.Notice({"abcde", "fgh", "ij"}, 2);
+  EXPECT_EQ(cut.runs, (std::vector<TextRun>{{1, 1, u"abcde"}, {2, 1, u"fgh"}}));
+  EXPECT_EQ(cut.cursor.row, 2);
 }
 
 TEST(ConsoleWrites, AfterTheNoticeARedrawSetsTheCursorAgain) {
@@ -198,7 +199,7 @@ TEST(ConsoleWrites, AfterTheNoticeARedrawSetsTheCursorAgain) {
   ScreenDiff diff;
   ConsoleWritePlanner planner;
   planner.Picture(diff.Next(screen), screen, 25);
-  planner.Notice("small", 10, 40);
+  planner.Notice({"small"}, 10);
   diff.Invalidate();
   const ConsoleWrites& writes = planner.Picture(diff.Next(screen), screen, 25);
   EXPECT_TRUE(writes.clear && writes.move_cursor && writes.set_cursor_look);

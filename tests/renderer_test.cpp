@@ -231,8 +231,8 @@ TEST_F(RendererTest, TooSmallShowsTheNoticeThenRedraws) {
   EXPECT_EQ(Render({25, 79}), "") << "shown once";
 
   const std::string narrow = Render({10, 30});
-  EXPECT_NE(narrow.find("\x1b[Htumkins needs a terminal of at\x1b[2H least 80 x 24; this one is 30\x1b[3H x 10."
-                        "\x1b[4HControl-C quits.\x1b[5H"),
+  EXPECT_NE(narrow.find("\x1b[Htumkins needs a terminal of at\x1b[2Hleast 80 x 24; this one is"
+                        "\x1b[3H30 x 10.\x1b[4HControl-C quits.\x1b[5H"),
             std::string::npos);
   EXPECT_EQ(narrow.find('\n'), std::string::npos) << "a line of its own, by a cursor move";
 

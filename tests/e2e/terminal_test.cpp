@@ -201,16 +201,20 @@ TEST_F(TerminalTest, RunsOnAnEightyByTwentyFourTerminal) {
   EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
 }
 
+// The notice's lines are broken between words, for the width at hand.
 TEST_F(TerminalTest, TooSmallATerminalGetsANoticeUntilItIsLargeEnough) {
-  auto process = Start({.rows = 20, .columns = 60});
+  auto process = Start({.rows = 16, .columns = 53});
   Emulator& screen = process->screen();
-  const std::string notice = "tumkins needs a terminal of at least 80 x 24; this one is 60 x 20.";
-  ASSERT_TRUE(process->PumpUntil(
-      [&] { return screen.Text(1, 1, 60) + screen.Text(2, 1, 60) ==
-                   notice + std::string(120 - notice.size(), ' ') &&
-                   screen.Text(3, 1, 17) == "Control-C quits. "; },
-      kTimeout))
-      << screen.Dump();
+  const std::string lines[] = {"tumkins needs a terminal of at least 80 x 24; this",
+                               "one is 53 x 16.", "Control-C quits.", ""};
+  auto shown = [&] {
+    for (int row = 1; row <= 4; ++row) {
+      const std::string& line = lines[row - 1];
+      if (screen.Row(row) != line + std::string(53 - line.size(), ' ')) return false;
+    }
+    return true;
+  };
+  ASSERT_TRUE(process->PumpUntil(shown, kTimeout)) << screen.Dump();
   EXPECT_FALSE(ShowsTitle(screen));
 
   process->Resize(25, 80);

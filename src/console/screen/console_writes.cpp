@@ -100,18 +100,14 @@ const ConsoleWrites& ConsoleWritePlanner::Picture(const ScreenChanges& changes, 
   return writes_;
 }
 
-const ConsoleWrites& ConsoleWritePlanner::Notice(std::string_view text, int rows, int columns) {
+const ConsoleWrites& ConsoleWritePlanner::Notice(const std::vector<std::string>& lines,
+                                                 int rows) {
   writes_.clear = true;
   writes_.runs.clear();
-  const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
   int row = 1;
-  for (std::size_t line = 0; line < text.size() && row <= rows;) {
-    const std::size_t end = std::min(text.find('\n', line), text.size());
-    for (std::size_t at = line; at < end && row <= rows; at += width, ++row) {
-      const std::string_view piece = text.substr(at, std::min(width, end - at));
-      writes_.runs.push_back({row, 1, std::u16string(piece.begin(), piece.end())});  // ASCII
-    }
-    line = end + 1;
+  for (const std::string& line : lines) {
+    if (row > rows) break;
+    writes_.runs.push_back({row++, 1, std::u16string(line.begin(), line.end())});  // ASCII
   }
   writes_.cursor = {std::min(row, std::max(rows, 1)), 1, false, false};
   // The hidden cursor's place, as on a picture: a blank row, erased from column 1 on.

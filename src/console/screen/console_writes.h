@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "console/screen/screen_diff.h"
@@ -52,10 +51,10 @@ class ConsoleWritePlanner {
   // last one that is.
   const ConsoleWrites& Picture(const ScreenChanges& changes, const Screen& screen, int visible_rows);
 
-  // `text`'s lines in place of the game on a window of `rows` x `columns`, each broken at the
-  // window's width, on a cleared window; the cursor hidden at the start of the row after.
+  // `lines` in place of the game on a cleared window of `rows` rows, as many as fit, each on
+  // a row of its own (they fit its width); the cursor hidden at the start of the row after.
   // The picture that follows must be a redraw.
-  const ConsoleWrites& Notice(std::string_view text, int rows, int columns);
+  const ConsoleWrites& Notice(const std::vector<std::string>& lines, int rows);
 
  private:
   ConsoleWrites writes_;

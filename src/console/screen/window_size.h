@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace tumkins {
 
@@ -22,7 +23,9 @@ inline bool TooSmall(TerminalSize size) {
   return size.rows < kMinimumRows || size.columns < kMinimumColumns;
 }
 
-// The notice shown in place of the game on a window too small for it, in lines.
-std::string TooSmallNotice(TerminalSize size);
+// The notice shown in place of the game on a window too small for it, in lines that fit the
+// window's width: broken between words, and a word wider than the window (one a few columns
+// wide) cut at its edge. The writers show them from the top row on, as many as there are rows.
+std::vector<std::string> TooSmallNotice(TerminalSize size);
 
 }  // namespace tumkins

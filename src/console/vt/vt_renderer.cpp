@@ -271,16 +271,11 @@ std::string VtRenderer::RenderNotice(TerminalSize size) {
   if (cursor_visible_ != 0) out += kHideCursor;
   out += "\x1b[0m";
   out += kClearAll;
-  const std::string text = TooSmallNotice(size);
-  const std::size_t width = static_cast<std::size_t>(std::max(size.columns, 1));
   int row = 1;
-  for (std::size_t line = 0; line < text.size() && row <= size.rows;) {
-    const std::size_t end = std::min(text.find('\n', line), text.size());
-    for (std::size_t at = line; at < end && row <= size.rows; at += width, ++row) {
-      AppendCursorPosition(row, 1, out);
-      out += text.substr(at, std::min(width, end - at));
-    }
-    line = end + 1;
+  for (const std::string& line : TooSmallNotice(size)) {
+    if (row > size.rows) break;
+    AppendCursorPosition(row++, 1, out);
+    out += line;
   }
   if (row <= size.rows) AppendCursorPosition(row, 1, out);  // where the shell would go on
   notice_ = true;

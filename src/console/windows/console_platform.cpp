@@ -60,7 +60,7 @@ void ConsolePlatform::Draw(const Screen& screen, const ScreenChanges& changes, T
   if (!TooSmall(size)) {
     writes = &planner_.Picture(changes, screen, std::min(size.rows, kScreenRows));
   } else if (changes.redraw) {  // once for each size: the game's changes stay unseen meanwhile
-    writes = &planner_.Notice(TooSmallNotice(size), size.rows, size.columns);
+    writes = &planner_.Notice(TooSmallNotice(size), size.rows);
   }
   if (writes && !writer_.Carry(*writes)) throw ConsoleLost();
 }
