@@ -12,8 +12,6 @@ struct Saved {
   HANDLE input = INVALID_HANDLE_VALUE;
   HANDLE output = INVALID_HANDLE_VALUE;
   DWORD input_mode = 0;
-  UINT input_code_page = 0;
-  UINT output_code_page = 0;
   WORD attributes = 0;
   CONSOLE_CURSOR_INFO cursor{};
   HANDLE signal_event = nullptr;
@@ -32,8 +30,6 @@ void RestoreLocked() {
   SetConsoleTextAttribute(saved.output, saved.attributes);
   SetConsoleCursorInfo(saved.output, &saved.cursor);
   SetConsoleMode(saved.input, saved.input_mode);
-  SetConsoleCP(saved.input_code_page);
-  SetConsoleOutputCP(saved.output_code_page);
 }
 
 void RestoreForExit() {
@@ -79,11 +75,10 @@ ConsoleMode::ConsoleMode() {
   saved.input = GetStdHandle(STD_INPUT_HANDLE);
   saved.output = GetStdHandle(STD_OUTPUT_HANDLE);
   DWORD output_mode = 0;  // the output's modes stay: no call the program makes depends on them
-  if (!GetConsoleMode(saved.input, &saved.input_mode) || !GetConsoleMode(saved.output, &output_mode)) {
+  if (!GetConsoleMode(saved.input, &saved.input_mode) ||
+      !GetConsoleMode(saved.output, &output_mode)) {
     throw ConsoleUnavailable("standard input and output must be a console");
   }
-  saved.input_code_page = GetConsoleCP();
-  saved.output_code_page = GetConsoleOutputCP();
   CONSOLE_SCREEN_BUFFER_INFO info;
   saved.attributes = GetConsoleScreenBufferInfo(saved.output, &info)
                          ? info.wAttributes
@@ -98,8 +93,6 @@ ConsoleMode::ConsoleMode() {
   if (!SetConsoleMode(saved.input, input_mode)) {
     throw ConsoleUnavailable("the console's input cannot be set to single keys");
   }
-  SetConsoleOutputCP(CP_UTF8);
-  SetConsoleCP(CP_UTF8);
   saved.taken = true;
 
   static std::once_flag hooks;

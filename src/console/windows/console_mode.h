@@ -1,12 +1,15 @@
 // The console's modes, and handing them back on every way out.
 //
-// Taking the console saves its input mode, code pages, colours and cursor, then sets the
-// code pages to UTF-8 (65001) and input to key and window events only: no processed input
-// (Control-C arrives as a key), no line input, no echo. The output's modes stay as they
-// are: the picture is written cell by cell in place, which no output mode affects, so any
-// console will do, one without VT processing (before Windows 10) too. The saved state comes back when the object
-// is destroyed (a normal end or an exception unwinding), at exit(), when the console is
-// closed or the session ends, and before a crash report.
+// Taking the console saves its input mode, colours and cursor, then sets input to key and
+// window events only: no processed input (Control-C arrives as a key), no line input, no
+// echo. The output's modes stay as they are: the picture is written cell by cell in place,
+// which no output mode affects, so any console will do, one without VT processing (before
+// Windows 10) too. The code pages stay too: the picture goes out and the keys come in as
+// UTF-16, which no code page converts (Wine's console on a terminal turns text into the
+// terminal's bytes and back by the locale, whatever the code pages), so a program ended by
+// force leaves them as they were. The saved state comes back when the object is destroyed
+// (a normal end or an exception unwinding), at exit(), when the console is closed or the
+// session ends, and before a crash report.
 //
 // Control-Break is always a signal to a console program, whatever the input mode: the
 // handler takes it, sets an event the program's wait watches, and the program reads it

@@ -32,7 +32,7 @@ class ConsolePlatform : public Platform, private WaitSteps {
   // are not a console. Nothing is drawn until the first Present.
   ConsolePlatform();
   // Hands the console back: the last picture stays, the cursor is shown where the game
-  // left it in its start-up shape, and the saved modes and code pages return.
+  // left it in its start-up shape, and the saved modes return.
   ~ConsolePlatform() override;
 
   double Now() override;

@@ -171,16 +171,19 @@ TEST_F(WindowsConsoleTest, AGameTheNameEntryAndTheHallOfFame) {
 
   AnswerWhen(*windows, "LEVEL 2  HIGH SCORE", "", 30);
   ASSERT_TRUE(windows->PumpUntil([&] { return windows->screen().cursor_visible(); }, kTimeout));
-  windows->Type("WINX\x7f\r");  // Backspace takes the X back
+  // Accented letters as the terminal's UTF-8, Backspace taking the X back.
+  windows->Type("W\u00e9\u00fcX\x7f\r");
   AnswerWhen(*windows, "Play Again? (Y/N)", "n");
   ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(windows->screen(), "H A L L   O F   F A M E"); }, kTimeout));
   ExpectEndsWithStatusZero(*windows);
-  EXPECT_TRUE(ShowsText(windows->screen(), "WIN")) << windows->screen().Dump();
+  EXPECT_TRUE(ShowsText(windows->screen(), "\u2502W\u00e9\u00fc ")) << windows->screen().Dump();
   ExpectSettingsHandedBack(*windows);
 
-  // First of level 2's ten, whether or not an egg lay in the snake's way.
+  // First of level 2's ten, whether or not an egg lay in the snake's way; the letters as
+  // their code page 437 bytes.
   const std::string file = ScoreFile();
-  EXPECT_TRUE(std::regex_search(file, std::regex("OLD20,-1 \r\nWIN, [0-9]+ \r\nOLD21,-1 \r\n"))) << file;
+  EXPECT_TRUE(std::regex_search(file, std::regex("OLD20,-1 \r\nW\x82\x81, [0-9]+ \r\nOLD21,-1 \r\n")))
+      << file;
 }
 
 TEST_F(WindowsConsoleTest, ControlCAtTheNameEntryWritesBreakAndSavesNothing) {
