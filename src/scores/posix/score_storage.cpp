@@ -316,9 +316,12 @@ void RemoveLeftovers(const std::string& directory, const struct stat* held) {
     if (::fstatat(directory_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) {
       continue;
     }
+    // The lock is held until the name is gone: a game that has just made the file and
+    // waits for its own lock finds it gone then, and makes another.
+    Descriptor file;
     if (!(held && SameFile(named, *held))) {
-      Descriptor file(
-          ::openat(directory_fd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+      constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+      file.Reset(::openat(directory_fd, entry->d_name, kFlags));
       struct stat info {};
       if (!file.valid() || ::fstat(file.get(), &info) != 0 || !SameFile(info, named)) continue;
       if (SetLock(file.get(), F_RDLCK) != 0) continue;  // its writer holds it, or no telling
