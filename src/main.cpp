@@ -1,5 +1,5 @@
 // Answers --help and --version, or takes the machine's console, runs the program on it and
-// turns the program's end into the exit status.
+// turns the program's end into the exit status; the scores are kept where the build chose.
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -9,8 +9,15 @@
 #include "console/open_platform.h"
 #include "flow/command_line.h"
 #include "flow/program.h"
+#include "scores/score_place.h"
+
+#ifndef TUMKINS_SCORES_KIND
+#error "TUMKINS_SCORES_KIND and TUMKINS_SCORES_DIRECTORY are set by the build from TUMKINS_SCORES"
+#endif
 
 int main(int argc, char* argv[]) {
+  tumkins::KeepScoresIn(
+      {static_cast<tumkins::ScorePlaceKind>(TUMKINS_SCORES_KIND), TUMKINS_SCORES_DIRECTORY});
   // Answered before the console is taken, so that they work without a terminal.
   const tumkins::CommandLine command_line =
       tumkins::ParseCommandLine(std::vector<std::string_view>(argv + 1, argv + argc));

@@ -1,5 +1,6 @@
 # Runs the binary with each option and with a wrong one, without a terminal, and checks the
-# exit status and what went to each stream. cmake -DTUMKINS=<binary> -DVERSION=<version>
+# exit status and what went to each stream, and that the help names where this build keeps
+# the scores. cmake -DTUMKINS=<binary> -DVERSION=<version> -DSCORES=<TUMKINS_SCORES>
 # [-DEMULATOR=<runner>] -P command_line_run.cmake
 set(failures 0)
 
@@ -40,6 +41,25 @@ run("wrong option" 2 "" "^tumkins: unrecognized option '--level'\nTry 'tumkins -
 run("wrong argument after a good one" 2 "" "^tumkins: unexpected argument 'SNAKE\\.SCR'\n" --help SNAKE.SCR)
 # Without a terminal and without options the game refuses to start rather than hang.
 run("no options, no terminal" 1 "" "^tumkins: .+")
+
+# The help's lines joined, so that the place reads whole wherever it is wrapped.
+if(SCORES STREQUAL "user")
+  set(place "SNAKE.SCR in $XDG_DATA_HOME/tumkins/ (by default ~/.local/share/tumkins/)")
+elseif(IS_ABSOLUTE "${SCORES}")
+  string(REGEX REPLACE "/+$" "" directory "${SCORES}")
+  set(place "SNAKE.SCR in ${directory}/, which every player shares")
+else()
+  set(place "SNAKE.SCR in the current directory")
+endif()
+execute_process(COMMAND ${EMULATOR} ${TUMKINS} --help OUTPUT_VARIABLE out TIMEOUT 20)
+string(REPLACE "\n" " " joined "${out}")
+string(FIND "${joined}" "${place}" at)
+if(at LESS 0)
+  message("FAIL --help names the scores' place: '${place}' not in\n${out}")
+  math(EXPR failures "${failures} + 1")
+else()
+  message("ok   --help names the scores' place")
+endif()
 
 if(EXISTS /dev/full)
   execute_process(COMMAND ${EMULATOR} ${TUMKINS} --help OUTPUT_FILE /dev/full

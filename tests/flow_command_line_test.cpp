@@ -1,4 +1,5 @@
 #include "flow/command_line.h"
+#include "scores/score_place.h"
 
 #include <gtest/gtest.h>
 
@@ -51,14 +52,35 @@ TEST(CommandLine, ReadsEachArgumentList) {
   }
 }
 
-TEST(CommandLine, HelpFitsTheTerminalTheGameNeeds) {
-  const std::string help = HelpText();
-  std::size_t start = 0;
-  while (start < help.size()) {
-    const std::size_t end = help.find('\n', start);
-    ASSERT_NE(end, std::string::npos) << "the help ends with a line end";
-    EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
-    start = end + 1;
+// In each place a build may keep the scores in, the help names it, in lines that fit.
+TEST(CommandLine, HelpFitsTheTerminalTheGameNeedsAndNamesTheScoresPlace) {
+  struct Case {
+    ScorePlace place;
+    const char* named;
+  };
+  const Case cases[] = {
+      {{ScorePlaceKind::kHere, ""}, "the file SNAKE.SCR in the current directory."},
+      {{ScorePlaceKind::kUser, ""},
+       "the file SNAKE.SCR in $XDG_DATA_HOME/tumkins/ (by default ~/.local/share/tumkins/), "
+       "made at the first save."},
+      {{ScorePlaceKind::kShared, "/var/games/a-long-name-for-the-directory-of-the-tables"},
+       "the file SNAKE.SCR in /var/games/a-long-name-for-the-directory-of-the-tables/, which every "
+       "player shares."},
+  };
+  for (const Case& c : cases) {
+    KeepScoresIn(c.place);
+    const std::string help = HelpText();
+    KeepScoresIn({});
+    std::string joined;
+    std::size_t start = 0;
+    while (start < help.size()) {
+      const std::size_t end = help.find('\n', start);
+      ASSERT_NE(end, std::string::npos) << "the help ends with a line end";
+      EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
+      joined += help.substr(start, end - start) + " ";
+      start = end + 1;
+    }
+    EXPECT_NE(joined.find(c.named), std::string::npos) << help;
   }
 }
 

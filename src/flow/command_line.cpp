@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "scores/score_place.h"
+
 #ifndef TUMKINS_VERSION
 #error "TUMKINS_VERSION is set by the build from the project's version"
 #endif
@@ -29,6 +31,23 @@ std::string Shown(std::string_view argument) {
 
 CommandLine UsageError(std::string error) {
   return {CommandLineRequest::kUsageError, std::move(error)};
+}
+
+// `text` broken into lines of at most `width` characters between its words.
+std::string Wrapped(std::string_view text, std::size_t width) {
+  std::string wrapped, line;
+  while (!text.empty()) {
+    const std::size_t space = text.find(' ');
+    const std::string_view word = text.substr(0, space);
+    text = space == std::string_view::npos ? std::string_view() : text.substr(space + 1);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      wrapped += line + "\n";
+      line.clear();
+    }
+    if (!line.empty()) line += ' ';
+    line += word;
+  }
+  return wrapped + line + "\n";
 }
 
 }  // namespace
@@ -62,6 +81,8 @@ CommandLine ParseCommandLine(const std::vector<std::string_view>& arguments) {
 std::string VersionText() { return std::string("tumkins ") + TUMKINS_VERSION + "\n"; }
 
 std::string HelpText() {
+  const std::string scores = "The ten best games of each level are kept in the file SNAKE.SCR " +
+                             DescribeScorePlace(ScoresPlace()) + ". See tumkins(6) for more.";
   return "Usage: tumkins [-h | --help | -V | --version]\n"
          "Steer Tumkins the snake to the eggs in a walled garden full of stakes.\n"
          "Without options the game starts; it needs a terminal of 80 x 24 or more.\n"
@@ -75,9 +96,8 @@ std::string HelpText() {
          "  Escape                       quit at once\n"
          "  0, 1, 2                      choose the level: Childrens, Normal, Expert\n"
          "  N                            at \"Play Again? (Y/N)\": no, show the hall of fame\n"
-         "\n"
-         "The ten best games of each level are kept in the file SNAKE.SCR in the\n"
-         "current directory. See tumkins(6) for more.\n";
+         "\n" +
+         Wrapped(scores, 72);
 }
 
 int AnswerCommandLine(const CommandLine& command_line, std::FILE* out, std::FILE* err) {

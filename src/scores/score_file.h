@@ -1,4 +1,5 @@
-// SNAKE.SCR in the current directory: loading and saving the 30 score entries.
+// SNAKE.SCR, wherever the program keeps it (score_place.h): loading and saving the 30
+// score entries.
 #pragma once
 
 #include <string>
@@ -10,7 +11,7 @@
 
 namespace tumkins {
 
-// The file's name, always in the current directory.
+// The file's name, in the current directory or in the place the build chose.
 inline constexpr const char* kScoreFileName = "SNAKE.SCR";
 
 // Fills `table` from SNAKE.SCR. When the file cannot be opened for reading (missing,

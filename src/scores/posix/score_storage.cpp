@@ -1,4 +1,5 @@
-// SNAKE.SCR as a file of the current directory.
+// SNAKE.SCR as a file: in the current directory, or where the build keeps it
+// (score_place.h), its directory made at the first save where the place says so.
 //
 // A game holds the file with an advisory lock from reading it to the end of its save.
 // A save replaces the file atomically (a temporary file beside it, synced and renamed
@@ -11,15 +12,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "console/run_time_error.h"
+#include "scores/posix/located_score_storage.h"
 #include "scores/score_file.h"
 #include "system_features.h"
 
@@ -43,7 +47,7 @@ int ErrorNumberFor(int error) {
     case EISDIR:
     case ETXTBSY:
     case ELOOP:
-    case ENOENT:  // saving into a current directory that has been removed
+    case ENOENT:  // a directory that is not there (removed, or a shared one never made)
     case ENOTDIR:
       return kPathFileAccessError;
     case ENOSPC:
@@ -185,6 +189,25 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Makes the absolute path `directory` and those above it that are missing, for the
+// player alone, each one synced into the directory that holds it.
+void MakeDirectories(const std::string& directory) {
+  for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
+    const std::string part = directory.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) == 0) {
+      SyncDirectory(DirectoryOf(part));
+    } else {
+      const int error = errno;  // EEXIST, or EACCES or EROFS for a directory that is there
+      struct stat info {};
+      if (::stat(part.c_str(), &info) != 0) {
+        RaiseFileError(error == EEXIST ? errno : error, "SaveScores mkdir");  // a dangling link
+      }
+      if (!S_ISDIR(info.st_mode)) RaiseFileError(ENOTDIR, "SaveScores mkdir");
+    }
+    if (slash == std::string::npos) return;
+  }
+}
+
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -205,9 +228,9 @@ struct FoundFile {
 // belongs to the player or to root: another user who can write the directory could
 // otherwise point it at any file the player may write. Such a link, one that leads
 // nowhere or round in a circle, and anything that is not a regular file, are refused.
-FoundFile FindScoreFile() {
+FoundFile FindScoreFile(const std::string& name) {
   FoundFile found;
-  std::string path = kScoreFileName;
+  std::string path = name;
   for (int links = 0;; ++links) {
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0) {
@@ -410,30 +433,55 @@ void Replace(int fd, const std::string& target, const struct stat& info, std::st
 // Makes SNAKE.SCR with `data` where there is none. Linking the finished file into place
 // fails when another game has made one meanwhile: then false, and nothing is changed.
 // (The temporary name goes when it is closed; the link stays.)
-bool CreateFile(std::string_view data) {
-  RemoveLeftovers(".", nullptr);
+bool CreateFile(const ScoreLocation& location, std::string_view data) {
+  const std::string directory = DirectoryOf(location.path);
+  if (location.make_directory) MakeDirectories(directory);
+  RemoveLeftovers(directory, nullptr);
   TemporaryFile temporary;
-  if (!temporary.Create(".")) RaiseFileError(errno, "SaveScores create");
+  if (!temporary.Create(directory)) RaiseFileError(errno, "SaveScores create");
   temporary.Fill(data);
-  if (::link(temporary.path().c_str(), kScoreFileName) != 0) {
+  const char* name = location.path.c_str();
+  if (::link(temporary.path().c_str(), name) != 0) {
     if (errno == EEXIST) return false;
     // A file system without hard links: renamed into place, as near as it allows.
     if (errno != EPERM && errno != EOPNOTSUPP) RaiseFileError(errno, "SaveScores link");
-    if (::rename(temporary.path().c_str(), kScoreFileName) != 0) RaiseFileError(errno, "SaveScores rename");
+    if (::rename(temporary.path().c_str(), name) != 0) RaiseFileError(errno, "SaveScores rename");
     temporary.Placed();
   }
   temporary.Close();
-  SyncDirectory(".");
+  SyncDirectory(directory);
   return true;
+}
+
+// Where SNAKE.SCR is for this player, looked up at every load and save. The user
+// database is asked only where the environment has no home directory.
+ScoreLocation PlayersLocation() {
+  const ScorePlace& place = ScoresPlace();
+  const char* data_home = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  const char* account_home = nullptr;
+  if (place.kind == ScorePlaceKind::kUser && !(home && home[0] == '/')) {
+    if (const passwd* account = ::getpwuid(::getuid())) account_home = account->pw_dir;
+  }
+  return LocateScoreFile(place, data_home, home, account_home);
 }
 
 }  // namespace
 
 bool ReadScoreFile(const std::function<void(ScoreBytes&)>& read) {
+  return ReadScoreFileAt(PlayersLocation(), read);
+}
+
+void RewriteScoreFile(const std::function<std::string(ScoreBytes* current)>& rewrite) {
+  RewriteScoreFileAt(PlayersLocation(), rewrite);
+}
+
+bool ReadScoreFileAt(const ScoreLocation& location, const std::function<void(ScoreBytes&)>& read) {
+  if (location.path.empty()) return false;
   const Clock::time_point deadline = Clock::now() + kScoreLockWait;
   for (;;) {
     // Only a regular file is opened: opening a device or a FIFO may do something.
-    const FoundFile found = FindScoreFile();
+    const FoundFile found = FindScoreFile(location.path);
     if (found.kind != FoundFile::kFile) return false;
     Descriptor file(::open(found.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     struct stat info {};
@@ -451,12 +499,14 @@ bool ReadScoreFile(const std::function<void(ScoreBytes&)>& read) {
   }
 }
 
-void RewriteScoreFile(const std::function<std::string(ScoreBytes* current)>& rewrite) {
+void RewriteScoreFileAt(const ScoreLocation& location,
+                        const std::function<std::string(ScoreBytes* current)>& rewrite) {
+  if (location.path.empty()) RaiseAccessError("SaveScores home");  // a player without a home
   const Clock::time_point deadline = Clock::now() + kScoreLockWait;
   for (;;) {
-    const FoundFile found = FindScoreFile();
+    const FoundFile found = FindScoreFile(location.path);
     if (found.kind == FoundFile::kMissing) {
-      if (CreateFile(rewrite(nullptr))) return;
+      if (CreateFile(location, rewrite(nullptr))) return;
       continue;  // another game made it first: rank into that one
     }
     if (found.kind == FoundFile::kFailed) RaiseFileError(found.error, "SaveScores stat");
