@@ -43,14 +43,18 @@ elseif(TUMKINS_SCORES_KIND EQUAL 1)
   set(TUMKINS_SCORES_MAN_PLACE "This build keeps the file for each player in\n\
 .IR $XDG_DATA_HOME/tumkins/ ,\nor in\n.I ~/.local/share/tumkins/\n\
 where that variable is not set or not an absolute path, whichever\n\
-directory the game is started from.\n\
-The directory is made, for the player alone, at the first save.")
+directory the game is started from (the home directory is the user\n\
+database's where\n.B HOME\nis not an absolute path).\n\
+The directory is made, for the player alone, at the first save, with those\n\
+above it that are missing; a symbolic link on the way to it is followed only\n\
+when it belongs to the player or to root.")
   set(TUMKINS_SCORES_MAN_ENVIRONMENT ".TP\n.BR XDG_DATA_HOME \", \" HOME\n\
 Where the scores live (see\n.BR FILES ):\n.I $XDG_DATA_HOME/tumkins/\nor\n\
 .IR $HOME/.local/share/tumkins/ .\n")
 else()
-  set(TUMKINS_SCORES_MAN_FILE ".I ${TUMKINS_SCORES_DIRECTORY}/SNAKE.SCR")
-  set(TUMKINS_SCORES_MAN_PLACE "This build keeps the file in\n.IR ${TUMKINS_SCORES_DIRECTORY}/ ,\n\
+  # Quoted, as the path may hold spaces.
+  set(TUMKINS_SCORES_MAN_FILE ".I \"${TUMKINS_SCORES_DIRECTORY}/SNAKE.SCR\"")
+  set(TUMKINS_SCORES_MAN_PLACE "This build keeps the file in\n.IR \"${TUMKINS_SCORES_DIRECTORY}/\" ,\n\
 which every player shares, whichever directory the game is started from.\n\
 The administrator makes the directory and a\n.I SNAKE.SCR\n\
 in it that the players' group may write (mode 664); saves lock the file, so\n\

@@ -90,6 +90,50 @@ TEST(ScoreLocationTest, APlaceThatCannotBeHadFailsTheSaveAndMakesNothing) {
   }
 }
 
+// A directory on the way to the player's file that is a symbolic link is followed only
+// when the link belongs to the player or to root, as SNAKE.SCR's own links are: another
+// user's, whether it stands for the game's own directory or for one above it, is neither
+// read through nor written through, and nothing is made where it leads.
+TEST(ScoreLocationTest, ADirectoryLinkOfAnotherUserIsNotFollowed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "making links of other users takes root";
+  constexpr uid_t kOther = 65533;
+  testing::TemporaryCurrentDirectory directory;
+  const fs::path elsewhere = directory.path() / "elsewhere";
+  const struct {
+    const char* label;
+    const char* link;  // under the data directory "data", which leads to `elsewhere`
+    uid_t owner;
+    bool followed;
+  } cases[] = {
+      {"the game's directory, another user's link", "data/tumkins", kOther, false},
+      {"a directory above it, another user's link", "data/share", kOther, false},
+      {"the game's directory, root's link", "data/tumkins", 0, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::create_directories(elsewhere / "tumkins");
+    WriteFile(elsewhere / "tumkins/SNAKE.SCR", "OLD, 1 \r\n");
+    fs::create_directory(directory.path() / "data");
+    const fs::path link = directory.path() / c.link;
+    const bool game_directory = link.filename() == "tumkins";
+    fs::create_symlink(game_directory ? elsewhere / "tumkins" : elsewhere, link);
+    ASSERT_EQ(::lchown(link.c_str(), c.owner, 0), 0);
+    const fs::path data = game_directory ? directory.path() / "data" : link;
+    const ScoreLocation location{(data / "tumkins/SNAKE.SCR").string(), true};
+
+    EXPECT_EQ(Reads(location), c.followed);
+    const int error = ErrorOf([&] {
+      RewriteScoreFileAt(location, [](ScoreBytes*) { return std::string("NEW, 2 \r\n"); });
+    });
+    EXPECT_EQ(error, c.followed ? 0 : kPathFileAccessError);
+    const char* kept = c.followed ? "NEW, 2 \r\n" : "OLD, 1 \r\n";
+    EXPECT_EQ(ReadFile(elsewhere / "tumkins/SNAKE.SCR"), kept);
+    EXPECT_TRUE(fs::is_symlink(link));
+    fs::remove_all(directory.path() / "data");
+    fs::remove_all(elsewhere);
+  }
+}
+
 // The player's place for the program's own loads and saves, for one test.
 class KeptInUserPlace {
  public:

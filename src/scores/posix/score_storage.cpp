@@ -189,27 +189,41 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Makes the absolute path `directory` and those above it that are missing, for the
-// player alone, each one synced into the directory that holds it.
-void MakeDirectories(const std::string& directory) {
-  for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
-    const std::string part = directory.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) == 0) {
-      SyncDirectory(DirectoryOf(part));
-    } else {
-      const int error = errno;  // EEXIST, or EACCES or EROFS for a directory that is there
-      struct stat info {};
-      if (::stat(part.c_str(), &info) != 0) {
-        RaiseFileError(error == EEXIST ? errno : error, "SaveScores mkdir");  // a dangling link
-      }
-      if (!S_ISDIR(info.st_mode)) RaiseFileError(ENOTDIR, "SaveScores mkdir");
-    }
-    if (slash == std::string::npos) return;
-  }
-}
-
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether a symbolic link that lstat described by `info` may be followed: only one of the
+// player's own or of root's. Another user who can write the directory that holds it could
+// otherwise point it anywhere the player may write.
+bool TrustedLink(const struct stat& info) { return info.st_uid == ::geteuid() || info.st_uid == 0; }
+
+// Goes down the absolute path `directory` from the root, making each directory that is
+// missing, for the player alone, when `make` (each one synced into the directory that
+// holds it). A symbolic link on the way is followed only where TrustedLink allows it, as
+// SNAKE.SCR's own links are. 0, or the errno of what stands in the way: ENOENT for a
+// directory that is missing and not made, ENOTDIR for anything else than a directory,
+// ELOOP for a link of another user's.
+int WalkDirectories(const std::string& directory, bool make) {
+  for (std::size_t slash = directory.find('/', 1);; slash = directory.find('/', slash + 1)) {
+    const std::string part = directory.substr(0, slash);
+    struct stat info {};
+    if (::lstat(part.c_str(), &info) != 0) {
+      if (errno != ENOENT || !make) return errno;
+      if (::mkdir(part.c_str(), 0700) == 0) {
+        SyncDirectory(DirectoryOf(part));
+      } else if (errno != EEXIST) {
+        return errno;  // EACCES, EROFS: a directory the player may not make it in
+      }
+      if (::lstat(part.c_str(), &info) != 0) return errno;  // EEXIST: another game made it
+    }
+    if (S_ISLNK(info.st_mode)) {
+      if (!TrustedLink(info)) return ELOOP;
+      if (::stat(part.c_str(), &info) != 0) return errno;  // a link that leads nowhere
+    }
+    if (!S_ISDIR(info.st_mode)) return ENOTDIR;
+    if (slash == std::string::npos) return 0;
+  }
 }
 
 // The most symbolic links followed from SNAKE.SCR to its file.
@@ -224,10 +238,9 @@ struct FoundFile {
 };
 
 // Follows SNAKE.SCR to the regular file it is or leads to, so that reading and saving go
-// to the file a link points to and the link stays. A link is followed only when it
-// belongs to the player or to root: another user who can write the directory could
-// otherwise point it at any file the player may write. Such a link, one that leads
-// nowhere or round in a circle, and anything that is not a regular file, are refused.
+// to the file a link points to and the link stays. A link is followed only where
+// TrustedLink allows it. Such a link, one that leads nowhere or round in a circle, and
+// anything that is not a regular file, are refused.
 FoundFile FindScoreFile(const std::string& name) {
   FoundFile found;
   std::string path = name;
@@ -248,8 +261,7 @@ FoundFile FindScoreFile(const std::string& name) {
       found.seen = info;
       return found;
     }
-    const bool trusted = info.st_uid == ::geteuid() || info.st_uid == 0;
-    if (!trusted || links == kLongestLinkChain) {
+    if (!TrustedLink(info) || links == kLongestLinkChain) {
       found.kind = FoundFile::kRefused;
       return found;
     }
@@ -435,7 +447,6 @@ void Replace(int fd, const std::string& target, const struct stat& info, std::st
 // (The temporary name goes when it is closed; the link stays.)
 bool CreateFile(const ScoreLocation& location, std::string_view data) {
   const std::string directory = DirectoryOf(location.path);
-  if (location.make_directory) MakeDirectories(directory);
   RemoveLeftovers(directory, nullptr);
   TemporaryFile temporary;
   if (!temporary.Create(directory)) RaiseFileError(errno, "SaveScores create");
@@ -478,6 +489,11 @@ void RewriteScoreFile(const std::function<std::string(ScoreBytes* current)>& rew
 
 bool ReadScoreFileAt(const ScoreLocation& location, const std::function<void(ScoreBytes&)>& read) {
   if (location.path.empty()) return false;
+  // A directory of the player's that is not there yet, or that is reached through another
+  // user's link, holds no file.
+  if (location.make_directory && WalkDirectories(DirectoryOf(location.path), false) != 0) {
+    return false;
+  }
   const Clock::time_point deadline = Clock::now() + kScoreLockWait;
   for (;;) {
     // Only a regular file is opened: opening a device or a FIFO may do something.
@@ -502,6 +518,10 @@ bool ReadScoreFileAt(const ScoreLocation& location, const std::function<void(Sco
 void RewriteScoreFileAt(const ScoreLocation& location,
                         const std::function<std::string(ScoreBytes* current)>& rewrite) {
   if (location.path.empty()) RaiseAccessError("SaveScores home");  // a player without a home
+  if (location.make_directory) {
+    const int error = WalkDirectories(DirectoryOf(location.path), true);
+    if (error != 0) RaiseFileError(error, "SaveScores mkdir");
+  }
   const Clock::time_point deadline = Clock::now() + kScoreLockWait;
   for (;;) {
     const FoundFile found = FindScoreFile(location.path);
