@@ -26,7 +26,8 @@ struct ConsoleCalls {
 };
 
 bench::PresentCost NewConsole() {
-  return [calls = std::make_shared<ConsoleCalls>()](const Screen& screen) { return (*calls)(screen); };
+  return
+      [calls = std::make_shared<ConsoleCalls>()](const Screen& screen) { return (*calls)(screen); };
 }
 
 // The presents up to the title screen's question, which waits for a key the script lacks.
@@ -46,11 +47,12 @@ class TitleWatcher : public VirtualPlatform {
 
 int main() {
   const bench::StepCosts costs = bench::SteerGames(NewConsole);
-  std::printf("Windows console calls (writes and cursor calls) per step, steered to the eggs: %zu steps; "
-              "ordinary steps %.2f calls each (goal <= 4; at most %zu): %.2f going straight (%zu), "
-              "%.2f on a turn (%zu); %.2f on a step that eats (%zu)\n",
-              costs.steps, costs.ordinary, costs.ordinary_most, costs.straight, costs.straight_count,
-              costs.turned, costs.turned_count, costs.eating, costs.eating_count);
+  std::printf(
+      "Windows console calls (writes and cursor calls) per step, steered to the eggs: %zu steps; "
+      "ordinary steps %.2f calls each (goal <= 4; at most %zu): %.2f going straight (%zu), "
+      "%.2f on a turn (%zu); %.2f on a step that eats (%zu)\n",
+      costs.steps, costs.ordinary, costs.ordinary_most, costs.straight, costs.straight_count,
+      costs.turned, costs.turned_count, costs.eating, costs.eating_count);
 
   TitleWatcher title;
   AttachPlatform(title);
@@ -58,8 +60,8 @@ int main() {
     ShowTitle();
   } catch (const ScriptExhausted&) {
   }
-  std::printf("the title screen, from the start to its question: %zu calls in %d presents\n", title.calls,
-              title.presents);
+  std::printf("the title screen, from the start to its question: %zu calls in %d presents\n",
+              title.calls, title.presents);
 
   // A garden redrawn whole, as after a resize.
   VirtualPlatform garden;
@@ -71,6 +73,7 @@ int main() {
   ConsoleCalls calls;
   calls(garden.presented());
   calls.diff.Invalidate();
-  std::printf("a garden drawn again whole (after a resize): %zu calls\n", calls(garden.presented()));
+  std::printf("a garden drawn again whole (after a resize): %zu calls\n",
+              calls(garden.presented()));
   return 0;
 }

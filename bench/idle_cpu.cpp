@@ -65,7 +65,8 @@ int main() {
   PtyOptions options;
   options.directory = directory.path();
   PtyProcess game(TUMKINS_BINARY, options);
-  if (!game.PumpUntil([&] { return ShowsText(game.screen(), "TUMKINS, THE EGG EATIN' SNAKE"); }, 5)) {
+  if (!game.PumpUntil([&] { return ShowsText(game.screen(), "TUMKINS, THE EGG EATIN' SNAKE"); },
+                      5)) {
     std::printf("the title screen did not appear\n");
     return 1;
   }
@@ -114,8 +115,9 @@ int main() {
                   static_cast<double>(game.output().size() - at_start) / 10);
     }
   }
-  const bool ended = game.PumpUntil([&] { return ShowsText(game.screen(), "Play Again?") ||
-                                                 ShowsText(game.screen(), "name"); }, 4);
+  const bool ended = game.PumpUntil(
+      [&] { return ShowsText(game.screen(), "Play Again?") || ShowsText(game.screen(), "name"); },
+      4);
   const double play_time = SecondsNow() - play_start;
   const double play_cpu = CpuSeconds(game.pid()) - play_cpu_before;
   std::printf("Playing at the Expert level for %.1f s (%s):\n", play_time,

@@ -24,7 +24,8 @@ std::set<std::pair<int, int>> IsolatedCells(int k, std::mt19937& random) {
   std::uniform_int_distribution<int> row(1, 25), column(1, 80);
   while (static_cast<int>(cells.size()) < k) {
     const std::pair<int, int> cell{row(random), column(random)};
-    if (cells.count({cell.first, cell.second - 1}) || cells.count({cell.first, cell.second + 1})) continue;
+    if (cells.count({cell.first, cell.second - 1}) || cells.count({cell.first, cell.second + 1}))
+      continue;
     cells.insert(cell);
   }
   return cells;
@@ -43,7 +44,8 @@ void Measure(bool utf8, std::uint8_t glyph, const char* what) {
     std::size_t total = 0;
     for (int i = 0; i < kPresents; ++i) {
       // Each chosen cell changes: a blank one gets the glyph, one with the glyph is blanked.
-      for (auto [r, c] : IsolatedCells(k, random)) screen.At(r, c) = screen.At(r, c) == ' ' ? glyph : ' ';
+      for (auto [r, c] : IsolatedCells(k, random))
+        screen.At(r, c) = screen.At(r, c) == ' ' ? glyph : ' ';
       total += renderer.Render(screen, diff.Next(screen), {}).size();
     }
     const double per_present = static_cast<double>(total) / kPresents;
@@ -80,24 +82,29 @@ void MeasureSteps(bool utf8) {
 // moves: saving and restoring the cursor.
 TerminalCapabilities WithCursorSave() {
   TerminalCapabilities capabilities = AnsiCapabilities(true);
+  // clang-format off
   capabilities.cursor_save = "\x1b" "7";
   capabilities.cursor_restore = "\x1b" "8";
+  // clang-format on
   return capabilities;
 }
 
-void MeasureSteeredGames(bool utf8, const TerminalCapabilities& capabilities, const char* terminal) {
+void MeasureSteeredGames(bool utf8, const TerminalCapabilities& capabilities,
+                         const char* terminal) {
   // As the terminal platform draws: nothing when the diff finds no change.
   const bench::StepCosts costs = bench::SteerGames([&] {
     return [diff = std::make_shared<ScreenDiff>(),
-            renderer = std::make_shared<VtRenderer>(MakeGlyphTable(utf8), capabilities)](const Screen& screen) {
+            renderer = std::make_shared<VtRenderer>(MakeGlyphTable(utf8), capabilities)](
+               const Screen& screen) {
       const ScreenChanges& changes = diff->Next(screen);
       return changes.None() ? std::size_t{0} : renderer->Render(screen, changes, {}).size();
     };
   });
-  std::printf("%s, %s, steered to the eggs: %zu steps; ordinary steps %.1f bytes each (goal <= 16): "
-              "%.1f going straight (%zu), %.1f on a turn (%zu); %.1f on a step that eats (%zu)\n",
-              utf8 ? "UTF-8" : "ASCII", terminal, costs.steps, costs.ordinary, costs.straight,
-              costs.straight_count, costs.turned, costs.turned_count, costs.eating, costs.eating_count);
+  std::printf(
+      "%s, %s, steered to the eggs: %zu steps; ordinary steps %.1f bytes each (goal <= 16): "
+      "%.1f going straight (%zu), %.1f on a turn (%zu); %.1f on a step that eats (%zu)\n",
+      utf8 ? "UTF-8" : "ASCII", terminal, costs.steps, costs.ordinary, costs.straight,
+      costs.straight_count, costs.turned, costs.turned_count, costs.eating, costs.eating_count);
 }
 
 void MeasureRedraws(bool utf8) {

@@ -43,7 +43,8 @@ Usage UsageOf(pid_t pid) {
     if (std::ifstream(task.path() / "schedstat") >> nanoseconds) usage.cpu += nanoseconds * 1e-9;
     std::ifstream status(task.path() / "status");
     for (std::string line; std::getline(status, line);) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) usage.wakeups += std::stol(line.substr(24));
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+        usage.wakeups += std::stol(line.substr(24));
     }
   }
   return usage;
@@ -82,7 +83,10 @@ class Autopilot {
         const int row_step = -col_step_, col_step = row_step_;
         row_step_ = row_step;
         col_step_ = col_step;
-        game_.Type(row_step < 0 ? "\x1b[A" : row_step > 0 ? "\x1b[B" : col_step < 0 ? "\x1b[D" : "\x1b[C");
+        game_.Type(row_step < 0   ? "\x1b[A"
+                   : row_step > 0 ? "\x1b[B"
+                   : col_step < 0 ? "\x1b[D"
+                                  : "\x1b[C");
         return;
       }
     }
@@ -109,16 +113,19 @@ int main(int argc, char** argv) {
   if (const char* other = std::getenv("TUMKINS_BENCH_ALSA_CONFIG")) {
     config = other;
     device = config.string();
-    if (const char* server = std::getenv("PULSE_SERVER")) pass_on = std::string("PULSE_SERVER='") + server + "' ";
+    if (const char* server = std::getenv("PULSE_SERVER"))
+      pass_on = std::string("PULSE_SERVER='") + server + "' ";
   } else {
     std::ofstream(config) << "pcm.!default { type file slave.pcm { type null } file \""
                           << (directory.path() / "tones.raw").string()
                           << "\" format \"raw\" truncate false }\n";
   }
-  const pid_t server = std::getenv("TUMKINS_BENCH_SERVER") ? std::atoi(std::getenv("TUMKINS_BENCH_SERVER")) : 0;
+  const pid_t server =
+      std::getenv("TUMKINS_BENCH_SERVER") ? std::atoi(std::getenv("TUMKINS_BENCH_SERVER")) : 0;
   const std::filesystem::path launcher = directory.path() / "launch";
-  std::ofstream(launcher) << "#!/bin/sh\n" << pass_on << "ALSA_CONFIG_PATH='" << config.string()
-                          << "' exec '" << binary << "'\n";
+  std::ofstream(launcher) << "#!/bin/sh\n"
+                          << pass_on << "ALSA_CONFIG_PATH='" << config.string() << "' exec '"
+                          << binary << "'\n";
   chmod(launcher.c_str(), 0755);
   PtyOptions options;
   options.directory = directory.path();
@@ -144,8 +151,8 @@ int main(int argc, char** argv) {
   };
   auto report = [&](const char* what, const Usage& from, const Usage& to, const Usage& server_from,
                     double seconds) {
-    std::printf("  %s: %.3f %% of a core, %.1f wake-ups/s\n", what, 100 * (to.cpu - from.cpu) / seconds,
-                double(to.wakeups - from.wakeups) / seconds);
+    std::printf("  %s: %.3f %% of a core, %.1f wake-ups/s\n", what,
+                100 * (to.cpu - from.cpu) / seconds, double(to.wakeups - from.wakeups) / seconds);
     if (server > 0) {
       const Usage server_to = UsageOf(server);
       std::printf("    and the sound server: %.3f %% of a core, %.1f wake-ups/s\n",
@@ -162,7 +169,8 @@ int main(int argc, char** argv) {
     const Usage from = total(), server_from = UsageOf(server);
     const double start = SecondsNow();
     game.PumpUntil([] { return false; }, kMenu);
-    report("waiting at the level prompt, game and player", from, total(), server_from, SecondsNow() - start);
+    report("waiting at the level prompt, game and player", from, total(), server_from,
+           SecondsNow() - start);
   }
   game.Type("2");
   if (!game.PumpUntil([&] { return ShowsText(game.screen(), "Eggs Eaten"); }, 3)) {
@@ -175,17 +183,23 @@ int main(int argc, char** argv) {
   const Usage before = total();
   const double start = SecondsNow();
   Autopilot autopilot(game);
-  const bool ended = game.PumpUntil([&] {
-    autopilot.Steer();
-    return SecondsNow() - start >= kPlay || ShowsText(game.screen(), "Play Again?") ||
-           ShowsText(game.screen(), "Redo") || ShowsText(game.screen(), "name");
-  }, kPlay + 1) && SecondsNow() - start < kPlay;
+  const bool ended =
+      game.PumpUntil(
+          [&] {
+            autopilot.Steer();
+            return SecondsNow() - start >= kPlay || ShowsText(game.screen(), "Play Again?") ||
+                   ShowsText(game.screen(), "Redo") || ShowsText(game.screen(), "name");
+          },
+          kPlay + 1) &&
+      SecondsNow() - start < kPlay;
   const Usage game_after = UsageOf(game.pid());
   const Usage after = total();
   const double elapsed = SecondsNow() - start;
 
-  std::printf("  playing at the Expert level for %.1f s%s:\n", elapsed, ended ? " (the game ended early)" : "");
-  report("game and player (goal <= 0.1 %, <= 10 wake-ups/s)", before, after, server_before, elapsed);
+  std::printf("  playing at the Expert level for %.1f s%s:\n", elapsed,
+              ended ? " (the game ended early)" : "");
+  report("game and player (goal <= 0.1 %, <= 10 wake-ups/s)", before, after, server_before,
+         elapsed);
   std::printf("  game alone: %.3f %% of a core, %.1f wake-ups/s\n",
               100 * (game_after.cpu - game_before.cpu) / elapsed,
               double(game_after.wakeups - game_before.wakeups) / elapsed);

@@ -1,7 +1,7 @@
 // The tone player's cost: how long the game waits to start and to end it, and the CPU it
 // uses while silent (goal: none) and while the fastest step tones sound (goal: a small
-// fraction of a core). ALSA's default device is its file plugin over a null device, so that this runs
-// without a sound card; a real device adds its own cost in its server, not here.
+// fraction of a core). ALSA's default device is its file plugin over a null device, so that this
+// runs without a sound card; a real device adds its own cost in its server, not here.
 #include <dlfcn.h>
 #include <time.h>
 #include <unistd.h>

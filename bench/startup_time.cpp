@@ -53,7 +53,8 @@ int main() {
   Print("start to the first byte written", first_byte);
   Print("start to the title on screen", title);
   Print("Escape to the program's end", escape);
-  std::printf("(Escape includes the quiet time that tells it from the start of a key's sequence)\n");
+  std::printf(
+      "(Escape includes the quiet time that tells it from the start of a key's sequence)\n");
   return 0;
 }
 #else

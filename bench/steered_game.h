@@ -114,7 +114,8 @@ class SteeringPlayer : public VirtualPlatform {
         if (ReadCell(r, c) == 2) egg_row = r, egg_column = c;
       }
     }
-    const int row = game.SnakeRing.row[game.HeadIndex], column = game.SnakeRing.column[game.HeadIndex];
+    const int row = game.SnakeRing.row[game.HeadIndex],
+              column = game.SnakeRing.column[game.HeadIndex];
     const int enough = 200;
     struct Way {
       int row_step, column_step, key;
@@ -135,12 +136,11 @@ class SteeringPlayer : public VirtualPlatform {
 
   static constexpr std::size_t kStepsPerGame = 500;
   PresentCost cost_;
-  int head_ = 0;        // where the head stood at the last wait
+  int head_ = 0;  // where the head stood at the last wait
   std::size_t steps_ = 0;
   int shown_head_ = 0;  // where it stood at the last present
   std::vector<Shown> shown_;
 };
-
 
 // What the steps of 20 steered games at level 1 cost, each game with its own seed and a
 // writer of its own from `writer`.
@@ -180,7 +180,9 @@ inline StepCosts SteerGames(const std::function<PresentCost()>& writer) {
     if (step.turned) ++costs.turned_count, turned += step.cost;
     else ++costs.straight_count, straight += step.cost;
   }
-  auto per = [](std::size_t total, std::size_t count) { return count ? static_cast<double>(total) / count : 0.0; };
+  auto per = [](std::size_t total, std::size_t count) {
+    return count ? static_cast<double>(total) / count : 0.0;
+  };
   costs.ordinary = per(straight + turned, costs.straight_count + costs.turned_count);
   costs.straight = per(straight, costs.straight_count);
   costs.turned = per(turned, costs.turned_count);

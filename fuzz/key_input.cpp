@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TextEncoding encoding;
   if (input.ConsumeBool()) {  // a Latin-1 terminal
     encoding.utf8 = false;
-    for (int byte = 0x80; byte <= 0xff; ++byte) encoding.single_byte[byte - 0x80] = static_cast<char32_t>(byte);
+    for (int byte = 0x80; byte <= 0xff; ++byte)
+      encoding.single_byte[byte - 0x80] = static_cast<char32_t>(byte);
   }
 
   // `cut` sees the reads one by one; `whole` each run of reads between quiet times as one.

@@ -31,6 +31,7 @@ KeyText Decoded(const std::string& bytes) {
 }
 
 TEST(BrowserKeys, GiveWhatTheTerminalDecoderGivesForTheSameKey) {
+  // clang-format off
   const std::vector<SameKey> cases = {
       {"a", 0, "a"},
       {"Z", kShift, "Z"},
@@ -68,14 +69,17 @@ TEST(BrowserKeys, GiveWhatTheTerminalDecoderGivesForTheSameKey) {
       {"F11", kCtrl, "\x1b[23;5~"},
       {"F12", 0, "\x1b[24~"},
   };
+  // clang-format on
   for (const SameKey& c : cases) {
     const KeyText expected = Decoded(c.terminal_bytes);
     ASSERT_FALSE(expected.empty()) << c.key;
-    EXPECT_EQ(BrowserKey(c.key, c.modifiers), expected) << c.key << " with modifiers " << c.modifiers;
+    EXPECT_EQ(BrowserKey(c.key, c.modifiers), expected)
+        << c.key << " with modifiers " << c.modifiers;
   }
 }
 
 TEST(BrowserKeys, LeaveToTheBrowserWhatThePcHasNoKeyFor) {
+  // clang-format off
   const std::vector<std::pair<const char*, int>> cases = {
       {"Shift", kShift}, {"Control", kCtrl}, {"Dead", 0},  {"Unidentified", 0}, {"F13", 0},
       {"\xE2\x82\xAC", 0},   // the euro sign, not in code page 437
@@ -85,6 +89,7 @@ TEST(BrowserKeys, LeaveToTheBrowserWhatThePcHasNoKeyFor) {
       {"-", kCtrl}, {"=", kCtrl}, {"+", kCtrl | kShift}, {"0", kCtrl}, {"1", kCtrl},
       {"ab", 0}, {"", 0}, {"\xC3", 0},
   };
+  // clang-format on
   for (const auto& [key, modifiers] : cases) EXPECT_EQ(BrowserKey(key, modifiers), "") << key;
 }
 

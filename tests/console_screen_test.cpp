@@ -114,12 +114,14 @@ TEST_F(ConsoleScreen, MoveCursorKeepsWhatIsLeftOut) {
 }
 
 TEST_F(ConsoleScreen, OutOfRangeArgumentsAreIllegalFunctionCalls) {
+  // clang-format off
   const std::function<void()> calls[] = {
       [] { MoveCursor(0, 1); },  [] { MoveCursor(26, 1); },
       [] { MoveCursor(1, 0); },  [] { MoveCursor(1, 81); },
       [] { MoveCursor(1, 1, 2); }, [] { ReadCell(0, 5); },
       [] { ReadCell(5, 81); },
   };
+  // clang-format on
   for (const auto& call : calls) {
     EXPECT_EQ(testing::RunUntilEnd(call), "error 5");
   }

@@ -95,9 +95,11 @@ TEST(Tones, EachWaitsForTheOneBefore) {
   // Each returns once the tone before has at most one period left.
   EXPECT_NEAR(returned[1], kToneOfOneTick - kTonePeriod, 1e-9);
   EXPECT_NEAR(returned[2], 2 * kToneOfOneTick - kTonePeriod, 1e-9);
+  // clang-format off
   const std::vector<ToneRecord> expected = {
       {440, 0.0, kToneOfOneTick}, {440, kToneOfOneTick, kToneOfOneTick},
       {440, 2 * kToneOfOneTick, kToneOfOneTick}};
+  // clang-format on
   ASSERT_EQ(platform.tones().size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(platform.tones()[i].frequency, expected[i].frequency);

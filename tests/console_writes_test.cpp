@@ -36,18 +36,20 @@ TEST(ConsoleWrites, EveryGlyphIsOneUtf16UnitAndNoControlCode) {
     const char32_t point = GlyphCodePoint(static_cast<std::uint8_t>(code));
     EXPECT_LT(point, 0x10000u) << code;
     EXPECT_EQ(GlyphUtf16(static_cast<std::uint8_t>(code)), static_cast<char16_t>(point));
-    EXPECT_TRUE(point >= 0x20 && (point < 0x7F || point > 0x9F) && (point < 0xD800 || point > 0xDFFF)) << code;
+    EXPECT_TRUE(point >= 0x20 && (point < 0x7F || point > 0x9F) &&
+                (point < 0xD800 || point > 0xDFFF))
+        << code;
   }
 }
 
 TEST(ConsoleWrites, TheFirstPictureClearsThenWritesEachRowFromItsFirstToItsLastMark) {
   Screen screen;
-  screen.At(1, 1) = 201;     // ╔
-  screen.At(1, 80) = 187;    // ╗
+  screen.At(1, 1) = 201;   // ╔
+  screen.At(1, 80) = 187;  // ╗
   screen.At(5, 10) = 'a';
   screen.At(5, 12) = 'b';
-  screen.At(7, 3) = 0;       // shown as a blank: the row stays unwritten
-  screen.At(25, 80) = 1;     // ☺
+  screen.At(7, 3) = 0;    // shown as a blank: the row stays unwritten
+  screen.At(25, 80) = 1;  // ☺
   screen.cursor_row = 18;
   screen.cursor_column = 60;
   ScreenDiff diff;
@@ -105,6 +107,7 @@ TEST(ConsoleWrites, TheCursorIsMovedOrRestyledOnlyWhenThatChanged) {
     void (*change)(Screen&);
     bool move, look;
   };
+  // clang-format off
   const Case cases[] = {
       {"nothing", [](Screen&) {}, false, false},
       {"a cell", [](Screen& s) { s.At(4, 4) = 'q'; }, false, false},
@@ -114,6 +117,7 @@ TEST(ConsoleWrites, TheCursorIsMovedOrRestyledOnlyWhenThatChanged) {
       {"past the row's end: column 80 still", [](Screen& s) { s.cursor_column = 81; }, false, false},
       {"both", [](Screen& s) { s.cursor_row = 3, s.cursor_visible = false; }, true, true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Screen screen;
     screen.cursor_row = 5;
@@ -140,6 +144,7 @@ TEST(ConsoleWrites, WithTheCursorHiddenTheWritesEndWhereItWaits) {
     int row, column;                         // the cursor, hidden
     std::vector<TextRun> runs;
   };
+  // clang-format off
   const Case cases[] = {
       {"the run that ends there goes last", {{10, 3}, {12, 5}}, 10, 4, {{12, 5, u"*"}, {10, 3, u"*"}}},
       {"already last", {{10, 3}}, 10, 4, {{10, 3, u"*"}}},
@@ -151,9 +156,11 @@ TEST(ConsoleWrites, WithTheCursorHiddenTheWritesEndWhereItWaits) {
       {"column 1 of a row that is not blank: nothing to write", {{12, 5}}, 10, 1, {{12, 5, u"*"}}},
       {"nothing changed: nothing written", {}, 1, 1, {}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     Screen screen;
-    for (int column = 1; column <= 10; ++column) screen.At(10, column) = static_cast<std::uint8_t>('A' + column - 1);
+    for (int column = 1; column <= 10; ++column)
+      screen.At(10, column) = static_cast<std::uint8_t>('A' + column - 1);
     Shown shown(screen);
     for (auto [row, column] : c.cells) screen.At(row, column) = '*';
     screen.cursor_row = c.row;

@@ -17,11 +17,13 @@ TEST(ErrorReport, MessagesByNumber) {
   const struct {
     int number;
     const char* message;
+    // clang-format off
   } cases[] = {{5, "Illegal function call"},  {6, "Overflow"},
                {62, "Input past end of file"}, {57, "Device I/O error"},
                {61, "Disk full"},              {70, "Permission denied"},
                {71, "Disk not ready"},         {75, "Path/File access error"},
                {53, "Unprintable error"},      {76, "Unprintable error"}};
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(ErrorReportLine(RunTimeError{c.number, 0x0A1B, 0xC2D3}),
               std::string(c.message) + " in line 0 of module TUMKINS  at address 0A1B:C2D3");
@@ -48,8 +50,9 @@ TEST(ErrorReport, WrittenWhereOutputStoppedThenOneKeyEndsTheProgram) {
   PrintText("garden");
   platform.TypeAt(0.1, "a");  // typed during the pause: discarded
   platform.TypeAt(2.0, "b");
-  const std::string end =
-      testing::RunUntilEnd([] { ReportRunTimeError(RunTimeError{5, 0x1234, 0xABCD}); });
+  const std::string end = testing::RunUntilEnd([] {
+    ReportRunTimeError(RunTimeError{5, 0x1234, 0xABCD});
+  });
   EXPECT_EQ(end, "end");
   EXPECT_EQ(ScreenRow(3), Padded("garden"));
   EXPECT_EQ(ScreenRow(4),

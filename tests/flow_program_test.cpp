@@ -95,6 +95,7 @@ TEST_P(EscapeAtAWait, EndsAtOnceOnABlankScreenWithStatusZero) {
   EXPECT_EQ(console.random_state, seeded);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Waits, EscapeAtAWait,
     ::testing::Values(EscapeCase{"TitleQuestion", {kEscape}},
@@ -102,6 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"LevelAfterInstructions", {"Y", "x", kEscape}},
                       EscapeCase{"LevelWithoutInstructions", {"n", kEscape}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct AgainCase {
   const char* name;
@@ -138,12 +140,14 @@ TEST_P(PlayAgainYes, StartsAnotherGameAtTheLevelScreen) {
   ExpectEndedOnBlankScreen();
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, PlayAgainYes,
     ::testing::Values(AgainCase{"Y", "Y"}, AgainCase{"y", "y"}, AgainCase{"Enter", "\r"},
                       AgainCase{"Space", " "}, AgainCase{"Digit", "7"},
                       AgainCase{"Up", KeyText{'\0', 72}}, AgainCase{"F1", KeyText{'\0', 59}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(WholeRun, CursorIsHiddenUntilThePlayAgainPromptAndShownFromThenOn) {
   TypeFrom(1, {"Y", "x", "0"});

@@ -87,9 +87,11 @@ TEST_P(TitleAnswer, NAndLowerNSkipTheInstructions) {
   EXPECT_EQ(console.screen.cursor_column, 60);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, TitleAnswer,
                          ::testing::Values(KeyCase{"N", "N"}, KeyCase{"n", "n"}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 class TitleYes : public FlowScreens, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -126,12 +128,14 @@ TEST_P(StrikeAnyKey, EveryKeyButEscapeGoesOnToPlay) {
   EXPECT_EQ(console.screen.cursor_column, 52);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Keys, StrikeAnyKey,
                          ::testing::Values(KeyCase{"N", "N"}, KeyCase{"n", "n"},
                                            KeyCase{"Y", "Y"}, KeyCase{"Enter", kEnter},
                                            KeyCase{"Digit", "0"}, KeyCase{"Up", kUp},
                                            KeyCase{"F1", kF1}),
                          [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 class LevelDigit : public FlowScreens, public ::testing::WithParamInterface<int> {};
 

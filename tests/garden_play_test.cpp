@@ -41,8 +41,8 @@ TEST(Play, WithNoKeyTheThirteenthStepHitsTheRightWall) {
   ASSERT_EQ(testing::RunUntilEnd(PlayGame), "returned");
 
   const auto picture = testing::GardenPicture();
-  EXPECT_EQ(picture[11], std::string(20, ' ') + "#" + std::string(13, ' ') +
-                             std::string(24, 'O') + "@")
+  EXPECT_EQ(picture[11],
+            std::string(20, ' ') + "#" + std::string(13, ' ') + std::string(24, 'O') + "@")
       << testing::ScreenDump();
   EXPECT_EQ(game.HeadIndex, 129);  // 13 slots down from 1, past slot 141
   EXPECT_EQ(game.TailIndex, 12);
@@ -166,8 +166,8 @@ TEST(Play, AQuickSeriesOfKeysIsTakenOnePerStep) {
     EXPECT_EQ(game.SnakeRing.column[141 - step], path[step][1]) << step;
   }
   // On along row 10 to the left wall.
-  EXPECT_EQ(testing::GardenPicture()[9], std::string(20, ' ') + "@" + std::string(24, 'O') +
-                                             std::string(13, ' ') + "#");
+  EXPECT_EQ(testing::GardenPicture()[9],
+            std::string(20, ' ') + "@" + std::string(24, 'O') + std::string(13, ' ') + "#");
 }
 
 TEST(Play, TheSnakeGrowsOnEachEggUntilGrowthCountReaches140AcrossGames) {

@@ -45,6 +45,7 @@ TEST(Glyphs, AnchorsOfTheGraphicSet) {
   const struct {
     int code;
     std::string_view utf8;
+    // clang-format off
   } cases[] = {
       {0, " "},    {1, "☺"},  {2, "☻"},  {3, "♥"},  {7, "•"},  {8, "◘"},  {9, "○"},
       {10, "◙"},   {13, "♪"}, {27, "←"}, {32, " "}, {65, "A"}, {79, "O"}, {126, "~"},
@@ -52,7 +53,9 @@ TEST(Glyphs, AnchorsOfTheGraphicSet) {
       {196, "─"},  {201, "╔"}, {205, "═"}, {209, "╤"}, {207, "╧"}, {218, "┌"}, {219, "█"},
       {220, "▄"},  {221, "▌"}, {222, "▐"}, {223, "▀"}, {225, "ß"}, {254, "■"}, {255, " "},
   };
-  for (const auto& c : cases) EXPECT_EQ(GlyphUtf8(static_cast<std::uint8_t>(c.code)), c.utf8) << c.code;
+  // clang-format on
+  for (const auto& c : cases)
+    EXPECT_EQ(GlyphUtf8(static_cast<std::uint8_t>(c.code)), c.utf8) << c.code;
 }
 
 TEST(Glyphs, AsciiStandInsArePrintableAndKeepTheGardenReadable) {
@@ -66,12 +69,15 @@ TEST(Glyphs, AsciiStandInsArePrintableAndKeepTheGardenReadable) {
   const struct {
     int code;
     char ascii;
+    // clang-format off
   } cases[] = {
       {0, ' '},   {1, '@'},   {2, 'o'},   {79, 'O'},  {219, '#'}, {220, '#'}, {254, '+'},
       {201, '+'}, {205, '='}, {186, '|'}, {196, '-'}, {179, '|'}, {209, '+'}, {130, 'e'},
       {154, 'U'}, {255, ' '},
   };
-  for (const auto& c : cases) EXPECT_EQ(GlyphAscii(static_cast<std::uint8_t>(c.code)), c.ascii) << c.code;
+  // clang-format on
+  for (const auto& c : cases)
+    EXPECT_EQ(GlyphAscii(static_cast<std::uint8_t>(c.code)), c.ascii) << c.code;
 }
 
 TEST(Glyphs, EveryShownGlyphReadsBackAsItsCode) {
@@ -86,6 +92,7 @@ TEST(Glyphs, TypedCharactersAsCodePageBytes) {
   const struct {
     char32_t character;
     std::optional<std::uint8_t> code;
+    // clang-format off
   } cases[] = {
       {U'\0', 0},         {U'\x1b', 27},      {U'\x1f', 31},       {U' ', 32},
       {U'A', 65},         {U'\x7f', 127},     {U'é', 130},         {U'█', 219},
@@ -93,6 +100,7 @@ TEST(Glyphs, TypedCharactersAsCodePageBytes) {
       {U'€', std::nullopt}, {U'\u0085', std::nullopt}, {U'\u009B', std::nullopt},
       {U'ø', std::nullopt}, {U'\U0001F600', std::nullopt},
   };
+  // clang-format on
   for (const auto& c : cases)
     EXPECT_EQ(Cp437FromUnicode(c.character), c.code) << static_cast<unsigned>(c.character);
 }
@@ -100,6 +108,7 @@ TEST(Glyphs, TypedCharactersAsCodePageBytes) {
 TEST(PrintableGlyphTest, LetsOnlyOnePrintableCharacterThrough) {
   const struct {
     std::string_view glyph, sent;
+    // clang-format off
   } cases[] = {
       {"A", "A"},           {" ", " "},          {"\u263A", "\u263A"},       {"\u2550", "\u2550"},
       {"\U0001F40D", "\U0001F40D"},              {"\x1b", "?"},              {"\x7f", "?"},
@@ -108,7 +117,9 @@ TEST(PrintableGlyphTest, LetsOnlyOnePrintableCharacterThrough) {
       {"\xe2\x95", "?"},    /* cut off */        {"ab", "?"},                {"", "?"},
       {"\xff", "?"},
   };
-  for (const auto& c : cases) EXPECT_EQ(PrintableGlyph(c.glyph), c.sent) << ::testing::PrintToString(c.glyph);
+  // clang-format on
+  for (const auto& c : cases)
+    EXPECT_EQ(PrintableGlyph(c.glyph), c.sent) << ::testing::PrintToString(c.glyph);
 }
 
 }  // namespace

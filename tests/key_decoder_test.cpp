@@ -15,15 +15,18 @@ KeyText K(char c) { return KeyText(1, c); }
 KeyText S(int scan) { return KeyText{'\0', static_cast<char>(scan)}; }
 
 constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77, kHome = 71, kEnd = 79, kPgUp = 73,
-              kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF5 = 63, kF10 = 68, kF11 = 133, kF12 = 134;
+              kPgDn = 81, kIns = 82, kDel = 83, kF1 = 59, kF5 = 63, kF10 = 68, kF11 = 133,
+              kF12 = 134;
 
 // Readable key lists in failure messages: "a", "^[" for control codes, "#72" for specials.
 std::string Show(const Keys& keys) {
   std::string out;
   for (const auto& key : keys) {
     if (!out.empty()) out += ' ';
-    if (key.size() == 2 && key[0] == '\0') out += '#' + std::to_string(static_cast<unsigned char>(key[1]));
-    else if (key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x20) out += '^' + std::string(1, key[0] + 0x40);
+    if (key.size() == 2 && key[0] == '\0')
+      out += '#' + std::to_string(static_cast<unsigned char>(key[1]));
+    else if (key.size() == 1 && static_cast<unsigned char>(key[0]) < 0x20)
+      out += '^' + std::string(1, key[0] + 0x40);
     else if (key.size() == 1) out += std::to_string(static_cast<unsigned char>(key[0]));
     else out += "?" + std::to_string(key.size());
   }
@@ -64,6 +67,7 @@ const std::vector<Case>& CompleteCases() {
       {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", {S(kIns), S(kDel), S(kPgUp), S(kPgDn)}},
       {"keypad 5", "\x1b[E\x1bOE\x1b[G", {S(76), S(76), S(76)}},
       // Function keys.
+      // clang-format off
       {"SS3 F1..F4", "\x1bOP\x1bOQ\x1bOR\x1bOS", {S(kF1), S(60), S(61), S(62)}},
       {"kitty CSI F1..F4", "\x1b[P\x1b[Q\x1b[R\x1b[S", {S(59), S(60), S(61), S(62)}},
       {"urxvt F1..F5", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", {S(kF1), S(60), S(61), S(62), S(kF5)}},
@@ -134,6 +138,7 @@ const std::vector<Case>& CompleteCases() {
       {"an overlong string whose ST crosses the limit", "\x1b]" + std::string(61, 'a') + "\x1b\\x", {K('x')}},
       {"an overlong string broken off by a key", "\x1b]" + std::string(70, 'a') + "\x1b[Ax", {S(kUp), K('x')}},
   };
+  // clang-format on
   return cases;
 }
 
@@ -164,13 +169,17 @@ TEST(KeyDecoder, CompleteInputCutAtEveryByte) {
 // table gives, read as the code page's byte, or dropped where there is none.
 TEST(KeyDecoder, SingleByteTextIsReadThroughItsTable) {
   TextEncoding latin1{.utf8 = false};
-  for (int byte = 0x80; byte <= 0xff; ++byte) latin1.single_byte[byte - 0x80] = static_cast<char32_t>(byte);
+  for (int byte = 0x80; byte <= 0xff; ++byte)
+    latin1.single_byte[byte - 0x80] = static_cast<char32_t>(byte);
   latin1.single_byte[0xa4 - 0x80] = 0;  // a byte the set leaves out
   KeyDecoder decoder(latin1);
+  // clang-format off
   const Keys keys = FeedAll(decoder, {"Zo\xe9 \xdc\xa4\x9b" "A\xa0\x1b[A\xc3\xa9"});
+  // clang-format on
   // é 130, Ü 154; the C1 control 155 is no CSI; the no-break space is 255; Ã and © are
   // not in the code page.
-  EXPECT_EQ(Show(keys), Show({K('Z'), K('o'), K('\x82'), K(' '), K('\x9a'), K('A'), K('\xff'), S(kUp)}));
+  EXPECT_EQ(Show(keys),
+            Show({K('Z'), K('o'), K('\x82'), K(' '), K('\x9a'), K('A'), K('\xff'), S(kUp)}));
   EXPECT_FALSE(decoder.Pending());
 }
 
@@ -178,8 +187,12 @@ TEST(KeyDecoder, SingleByteTextIsReadThroughItsTable) {
 // carries one (and, in a sanitizer build, overflows nothing on the way).
 TEST(KeyDecoder, NumbersTooLargeToHoldReadAsTheLargest) {
   const std::string huge(20, '9'), largest = "99999999";
-  for (const auto& [before, after] : std::vector<std::pair<std::string, std::string>>{
-           {"\x1bO", "P"}, {"\x1b[1;", "P"}, {"\x1b[15;", "~"}, {"\x1b[97;", "u"}, {"\x1b[1;", "D"}}) {
+  for (const auto& [before, after] :
+       std::vector<std::pair<std::string, std::string>>{{"\x1bO", "P"},
+                                                        {"\x1b[1;", "P"},
+                                                        {"\x1b[15;", "~"},
+                                                        {"\x1b[97;", "u"},
+                                                        {"\x1b[1;", "D"}}) {
     KeyDecoder saturated, exact;
     const Keys keys = FeedAll(saturated, {before + huge + after});
     EXPECT_EQ(keys.size(), 1u) << before << after;
@@ -325,7 +338,9 @@ TEST(KeyDecoder, ArbitraryBytesNeverYieldAMalformedKey) {
     for (int i = 0; i < length; ++i) {
       state = state * 1103515245u + 12345u;
       const unsigned pick = (state >> 16) % 8;
-      chunk += pick < 3 ? '\x1b' : pick < 5 ? "[O;1~5AP\\"[(state >> 8) % 9] : static_cast<char>(state >> 24);
+      chunk += pick < 3   ? '\x1b'
+               : pick < 5 ? "[O;1~5AP\\"[(state >> 8) % 9]
+                          : static_cast<char>(state >> 24);
     }
     decoder.Feed(chunk, keys);
     if (round % 5 == 0) decoder.Flush(keys);

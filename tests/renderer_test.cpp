@@ -86,10 +86,12 @@ TEST(RendererStepTest, BackToTheTailBySavingTheCursor) {
   const struct {
     const char* name;
     std::string_view save, restore, sent;
+    // clang-format off
   } cases[] = {
       {"plain ANSI", "", "", "\x1b[5;40HO\u263A\x1b[12;30H "},
       {"save and restore", "\x1b" "7", "\x1b" "8", "\x1b" "7\x1b[5;40HO\u263A\x1b" "8 "},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     capabilities.cursor_save = c.save;
@@ -236,8 +238,7 @@ TEST_F(RendererTest, TooSmallShowsTheNoticeThenRedraws) {
             std::string::npos);
   EXPECT_EQ(narrow.find('\n'), std::string::npos) << "a line of its own, by a cursor move";
 
-  EXPECT_EQ(Render({24, 80}),
-            "\x1b[?25l\x1b[0;37;40m\x1b[?7l\x1b[H\x1b[2J\x1b[9;25HT\x1b[H");
+  EXPECT_EQ(Render({24, 80}), "\x1b[?25l\x1b[0;37;40m\x1b[?7l\x1b[H\x1b[2J\x1b[9;25HT\x1b[H");
 }
 
 TEST_F(RendererTest, ARedrawRedrawsEverything) {
@@ -255,6 +256,7 @@ TEST(RendererTerminalTypesTest, ModesShapesAndBlanksAsTheTerminalDescribesThem) 
     std::string_view term, start, insert;
     std::string hand_back;
     bool blanks_written;
+    // clang-format off
   } expected[] = {
       {"xterm-256color", "\x1b[?1h\x1b=\x1b]12;#aaaaaa\x07", "\x1b[6 q", xterm_end, false},
       {"screen", "\x1b[?1h\x1b=", "", "\x1b[0m\x1b[?7h\x1b[?1l\x1b>\x1b[?25h", true},
@@ -264,10 +266,12 @@ TEST(RendererTerminalTypesTest, ModesShapesAndBlanksAsTheTerminalDescribesThem) 
       {"dumb", "", "", std::string(kHandBack), true},
       {"no-such-terminal", "", "\x1b[6 q", "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h", false},
   };
+  // clang-format on
   for (const auto& e : expected) {
     SCOPED_TRACE(std::string(e.term));
-    const auto type = std::find_if(std::begin(testing::kTerminalTypes), std::end(testing::kTerminalTypes),
-                                   [&](const testing::TerminalType& t) { return t.term == e.term; });
+    const auto type =
+        std::find_if(std::begin(testing::kTerminalTypes), std::end(testing::kTerminalTypes),
+                     [&](const testing::TerminalType& t) { return t.term == e.term; });
     ASSERT_NE(type, std::end(testing::kTerminalTypes));
     VtRenderer renderer(TestGlyphs(), type->capabilities);
     ScreenDiff diff;
@@ -280,7 +284,8 @@ TEST(RendererTerminalTypesTest, ModesShapesAndBlanksAsTheTerminalDescribesThem) 
       picture.clear();
       for (int row = 1; row <= kScreenRows; ++row) {
         if (row > 1) picture += "\x1b[" + std::to_string(row) + "H";
-        picture += row == 9 ? std::string(24, ' ') + "T" + std::string(55, ' ') : std::string(80, ' ');
+        picture +=
+            row == 9 ? std::string(24, ' ') + "T" + std::string(55, ' ') : std::string(80, ' ');
       }
     }
     EXPECT_EQ(renderer.Render(screen, diff.Next(screen), {}),

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "console/run_time_error.h"
+#include "score_file_test_support.h"
 #include "scores/score_bytes.h"
 #include "scores/score_file.h"
 #include "scores/score_number.h"
 #include "scores/score_state.h"
-#include "score_file_test_support.h"
 
 namespace tumkins {
 namespace {
@@ -23,7 +23,8 @@ using testing::MarkedTable;
 
 std::string Lines(int count) {
   std::string data;
-  for (int k = 1; k <= count; ++k) data += "P" + std::to_string(k) + ", " + std::to_string(k) + " \r\n";
+  for (int k = 1; k <= count; ++k)
+    data += "P" + std::to_string(k) + ", " + std::to_string(k) + " \r\n";
   return data;
 }
 
@@ -63,13 +64,15 @@ TEST_P(ScoreReaderTest, ReadsEntriesOrRaises) {
     if (c.error != 0) continue;
     const ScoreTable marked = MarkedTable();
     for (int k = 1; k <= 30; ++k) {
-      const ScoreEntry& want = k <= static_cast<int>(c.entries.size()) ? c.entries[k - 1] : marked[k];
+      const ScoreEntry& want =
+          k <= static_cast<int>(c.entries.size()) ? c.entries[k - 1] : marked[k];
       EXPECT_EQ(table[k].name, want.name) << "entry " << k << ", pieces of " << piece;
       EXPECT_EQ(table[k].score, want.score) << "entry " << k << ", pieces of " << piece;
     }
   }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Files, ScoreReaderTest,
     ::testing::Values(
@@ -124,6 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"P20", 20}, {"P21", 21}, {"P22", 22}, {"P23", 23}, {"P24", 24}, {"P25", 25},
                   {"P26", 26}, {"P27", 27}, {"P28", 28}, {"P29", 29}, {"P30", 30}}}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // ---- The number conversion ----------------------------------------------------------
 
@@ -134,6 +138,7 @@ struct NumberCase {
 };
 
 TEST(ConvertScoreTest, FormsRoundingAndRange) {
+  // clang-format off
   const NumberCase cases[] = {
       {"0", 0}, {"7", 7}, {"+7", 7}, {"-7", -7}, {"007", 7}, {"1\t2", 12},
       {"", 0}, {"-", 0}, {".", 0}, {"e5", 0}, {"abc", 0}, {"12abc", 12}, {"1.2.3", 1},
@@ -155,6 +160,7 @@ TEST(ConvertScoreTest, FormsRoundingAndRange) {
       {"&O177777", 0, true},
       {"&", 0}, {"&X1", 0}, {"-&H10", 0},
   };
+  // clang-format on
   for (const NumberCase& c : cases) {
     int error = 0;
     int value = 0;
@@ -201,12 +207,14 @@ TEST(WriteScoreDataTest, LinesAreByteExact) {
 }
 
 TEST(WriteScoreDataTest, StorableNamesReadBackUnchanged) {
+  // clang-format off
   const std::vector<std::string> names = {
       "", "TUMKINS THE SNAKE", "A,B", ",", " LEAD", "TRAIL ", " ", "   ", "\tTAB", "TAB\t",
       "MID\tTAB", "\"QUOTE", "\"", "\"A B\"", "MID\"DLE", "CR\rIN", "LF\nIN", "\n\rX",
       "X\r\n", "\xC7\x80\xFF\x01\x1B[2J", std::string(255, 'W'), std::string(300, ','),
       "\x01\x02\x03\x04\x1B\x7F", "A  B",
   };
+  // clang-format on
   ScoreTable table = DefaultTable();
   for (std::size_t i = 0; i < names.size(); ++i) {
     ASSERT_TRUE(CanStoreName(names[i])) << i;
@@ -218,7 +226,9 @@ TEST(WriteScoreDataTest, StorableNamesReadBackUnchanged) {
 }
 
 TEST(WriteScoreDataTest, NamesTheFormatCannotCarry) {
+  // clang-format off
   const std::vector<std::string> refused = {"A\x1A" "B", "\x1A", "A\0B"s, "\"A,B", " \"X", "X\" "};
+  // clang-format on
   ScoreTable table = DefaultTable();
   for (std::size_t i = 0; i < refused.size(); ++i) {
     EXPECT_FALSE(CanStoreName(refused[i])) << i;

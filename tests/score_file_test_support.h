@@ -27,7 +27,8 @@ inline int ErrorOf(const std::function<void()>& body) {
 // A table whose every entry is recognisable, to see which entries a load touched.
 inline ScoreTable MarkedTable() {
   ScoreTable table;
-  for (int k = 1; k <= 30; ++k) table[k] = ScoreEntry{"OLD" + std::to_string(k), static_cast<std::int16_t>(k)};
+  for (int k = 1; k <= 30; ++k)
+    table[k] = ScoreEntry{"OLD" + std::to_string(k), static_cast<std::int16_t>(k)};
   return table;
 }
 

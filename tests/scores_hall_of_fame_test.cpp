@@ -62,8 +62,8 @@ TEST_F(HallOfFameTest, WideScoresAndLongNamesRunOverWhatIsDrawnLater) {
   for (int k = 3; k <= 10; ++k) file += Line("LOW", 1);
   file += Line("X", 5);
   for (int k = 12; k <= 20; ++k) file += Line("MID", 2);
-  file += Line("TOP", 3) + Line("TOP", 3) + Line("THIRTY CHARACTERS OF NAME HERE", 4) + Line("TOP", 3) +
-          Line("TWENTY-TWO CHARACTERS!", 2);
+  file += Line("TOP", 3) + Line("TOP", 3) + Line("THIRTY CHARACTERS OF NAME HERE", 4) +
+          Line("TOP", 3) + Line("TWENTY-TWO CHARACTERS!", 2);
   for (int k = 26; k <= 30; ++k) file += Line("END", 1);
   WriteScoreFile(file);
   EXPECT_EQ(RunUntilEnd(ShowHallOfFame), "returned");
@@ -102,7 +102,8 @@ TEST_F(HallOfFameTest, PlacesTheFileDoesNotSupplyShowZeroAndNoName) {
   EXPECT_EQ(RunUntilEnd(ShowHallOfFame), "returned");
   EXPECT_EQ(Cells(10, 1, 27), testing::PictureRow("║ 12│ANN                  ║").substr(0, 27));
   EXPECT_EQ(Cells(11, 1, 27), testing::PictureRow("║  7│BOB                  ║").substr(0, 27));
-  const std::string empty = testing::PictureRow("║  0│                     ║  0│                     ║  0│                     ║");
+  const std::string empty = testing::PictureRow(
+      "║  0│                     ║  0│                     ║  0│                     ║");
   for (int row = 12; row <= 19; ++row) EXPECT_EQ(testing::ScreenRow(row), empty) << "row " << row;
   EXPECT_EQ(Cells(10, 28, 26), Cells(12, 28, 26));  // level 1 is empty too
 }

@@ -21,8 +21,8 @@ namespace {
 using testing::Cells;
 using testing::RunUntilEnd;
 using testing::ScoreFileBytes;
-using testing::WriteScoreFile;
 using testing::ScreenRow;
+using testing::WriteScoreFile;
 
 // One record per line, as the game saves them.
 std::string FileOf(const std::vector<ScoreEntry>& entries) {
@@ -110,11 +110,14 @@ TEST_F(UpdateHighScoresTest, WithoutAFileOneEggEntersFirstAndSavesAllThirty) {
 }
 
 TEST_F(UpdateHighScoresTest, TheTableDrawnWithWideScoresAndLongNames) {
-  std::vector<ScoreEntry> entries = Levels({{{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {}}});
+  std::vector<ScoreEntry> entries =
+      Levels({{{9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {9, 8, 7, 6, 5, 4, 3, 2, 1, 0}, {}}});
   const std::string fifty_two = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  // clang-format off
   const std::vector<ScoreEntry> level_two = {
       {"ACE", 12345}, {"A VERY LONG NAME THAT RUNS OVER", 500}, {fifty_two, 400}, {"DEE", 300},
       {"EVE", 200},   {"FAY", 100}, {"GUS", 90}, {"HAL", 80}, {"IDA", 70}, {"JOE", 60}};
+  // clang-format on
   std::copy(level_two.begin(), level_two.end(), entries.begin() + 20);
   WriteScoreFile(FileOf(entries));
   game.Level = 2;
@@ -192,6 +195,7 @@ TEST_P(RankingTest, EntersBelowEveryEqualOrHigherScoreAndOnlyItsLevelChanges) {
   EXPECT_EQ(Saved().entries, expected.entries);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Places, RankingTest,
     ::testing::Values(
@@ -205,6 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         RankCase{"all_equal_does_not_enter", {7, 7, 7, 7, 7, 7, 7, 7, 7, 7}, 7, 0},
         RankCase{"negative_scores", {5, 0, -1, -2, -3, -4, -5, -6, -7, -8}, 0, 3}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 TEST_F(UpdateHighScoresTest, AQuotedNameWithACommaIsStoredAndReadsBack) {
   game.Level = 2;

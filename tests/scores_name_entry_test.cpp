@@ -44,6 +44,7 @@ TEST(CleanNameTest, TrimsSpacesAndUpperCasesAToZOnly) {
   const struct {
     std::string_view item;
     std::string_view name;
+    // clang-format off
   } cases[] = {
       {"  ann lee  ", "ANN LEE"},
       {"\tann\t", "\tANN\t"},
@@ -52,6 +53,7 @@ TEST(CleanNameTest, TrimsSpacesAndUpperCasesAToZOnly) {
       {"\x82t\x81", "\x82T\x81"},  // code page 437 letters stay as they are
       {"  smith, j  ", "SMITH, J"},
   };
+  // clang-format on
   for (const auto& c : cases) EXPECT_EQ(CleanName(c.item), c.name) << "item: " << c.item;
 }
 
@@ -63,7 +65,8 @@ class TakeNameTest : public ::testing::Test {
   }
   std::string Take(int row, int column) {
     std::string name;
-    EXPECT_EQ(RunUntilEnd([&] { name = TakeName(row, column); }), "returned") << testing::ScreenDump();
+    EXPECT_EQ(RunUntilEnd([&] { name = TakeName(row, column); }), "returned")
+        << testing::ScreenDump();
     return name;
   }
   VirtualPlatform platform;

@@ -23,6 +23,7 @@ KeyText Scan(int code) { return KeyText{'\0', static_cast<char>(code)}; }
 
 // Keys written as text: "<Name>" is one named key, anything else types its characters.
 std::vector<KeyText> Keys(std::initializer_list<std::string_view> items) {
+  // clang-format off
   static const std::map<std::string_view, KeyText> kNamed = {
       {"<Left>", Scan(75)},    {"<Right>", Scan(77)},   {"<Home>", Scan(71)},
       {"<End>", Scan(79)},     {"<Up>", Scan(72)},      {"<Down>", Scan(80)},
@@ -34,6 +35,7 @@ std::vector<KeyText> Keys(std::initializer_list<std::string_view> items) {
       {"<Break>", kControlBreak},
       {"<Tab>", "\t"},         {"<Esc>", "\x1b"},       {"<Enter>", "\r"},
   };
+  // clang-format on
   std::vector<KeyText> keys;
   for (std::string_view item : items) {
     if (auto named = kNamed.find(item); named != kNamed.end()) {
@@ -70,6 +72,7 @@ TEST_P(LineEditorTest, KeysGiveLineCursorAndMode) {
   EXPECT_EQ(last, c.last);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, LineEditorTest,
     ::testing::Values(
@@ -151,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"tab_stops_at_the_limit", Keys({Repeat('x', 250), "<Tab>"}), Repeat('x', 250) + "     ", 255,
                  false, Outcome::kBeep}),
     [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
 
 // ---- The echo on the screen ---------------------------------------------------------
 
@@ -191,7 +195,8 @@ TEST_F(ReadLineTest, ShowsTheCursorWhileWaitingInTheShapeOfTheMode) {
   } recorder;
   testing::StartFresh(recorder);
   MoveCursor(10, 30);
-  for (const KeyText& key : Keys({"a", "<Ins>", "b", "<Left>", "<Enter>"})) recorder.TypeAt(next_++, key);
+  for (const KeyText& key : Keys({"a", "<Ins>", "b", "<Left>", "<Enter>"}))
+    recorder.TypeAt(next_++, key);
   EXPECT_EQ(RunUntilEnd([] { ReadLine(); }), "returned");
   ASSERT_EQ(recorder.waits.size(), 5u);
   const bool insert_shape[] = {false, false, true, true, false};

@@ -33,7 +33,8 @@ inline void ExpectCursor(int row, int column, bool visible) {
 
 // `row` from `column` on, `width` cells.
 inline std::string Cells(int row, int column, int width) {
-  return ScreenRow(row).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width));
+  return ScreenRow(row).substr(static_cast<std::size_t>(column - 1),
+                               static_cast<std::size_t>(width));
 }
 
 }  // namespace tumkins::testing

@@ -24,7 +24,8 @@ class EnteringRun : public testing::InScoreDirectory {
   void SetUp() override {
     InScoreDirectory::SetUp();
     for (int k = 1; k <= 30; ++k) {
-      file_ += (k <= 10 ? "OLD" + std::to_string(k) + ",-1" : "KEEP" + std::to_string(k) + ", 50") + " \r\n";
+      file_ += (k <= 10 ? "OLD" + std::to_string(k) + ",-1" : "KEEP" + std::to_string(k) + ", 50") +
+               " \r\n";
     }
     WriteScoreFile(file_);
   }
@@ -52,11 +53,14 @@ TEST_F(EnteringRun, TheNameIsTakenSavedAndShownInTheHallOfFame) {
   ScoreTable saved;
   LoadScores(saved);
   EXPECT_EQ(saved[1], (ScoreEntry{"ANN", game.EggsEaten}));
-  for (int r = 2; r <= 10; ++r) EXPECT_EQ(saved[r], (ScoreEntry{"OLD" + std::to_string(r - 1), -1}));
+  for (int r = 2; r <= 10; ++r)
+    EXPECT_EQ(saved[r], (ScoreEntry{"OLD" + std::to_string(r - 1), -1}));
   EXPECT_EQ(saved[11], (ScoreEntry{"KEEP11", 50}));
 
   const Screen& end = platform.presented();
+  // clang-format off
   EXPECT_EQ(Row(end, 10).substr(4, 5), "\xB3" "ANN ");
+  // clang-format on
   EXPECT_EQ(Row(end, 11).substr(1, 9), " -1\xB3OLD1 ");
   EXPECT_EQ(end.cursor_row, 23);
   EXPECT_EQ(end.cursor_column, 1);
@@ -71,10 +75,12 @@ TEST_F(EnteringRun, EveryWaitSaysWhatItsKeysAreFor) {
   EXPECT_EQ(RunToEnd(platform), 0);
   EXPECT_EQ(platform.keys_left(), 0u);
   using Use = KeyboardUse;
+  // clang-format off
   const std::vector<KeyboardUse> expected = {
       {Use::kInstructionsQuestion}, {Use::kStrikeAnyKey}, {Use::kLevel}, {Use::kSteering},
       {Use::kPause}, {Use::kSteering}, {Use::kNothing}, {Use::kName, game.EggsEaten, 1},
       {Use::kPlayAgain, game.EggsEaten}};
+  // clang-format on
   EXPECT_EQ(platform.keyboard_uses(), expected);
 }
 

@@ -69,6 +69,7 @@ TEST(SquareWave, FramesOfTheGamesToneLengths) {
     double seconds;
     std::int64_t frame;
   };
+  // clang-format off
   for (const Case& c : {Case{33 * kPeriod, 2719}, Case{4 * 33 * kPeriod, 10875},
                         Case{25 * 33 * kPeriod, 67970}, Case{0, 0}, Case{0.5 / kRate, 1},
                         Case{-1.0, -kRate}}) {
@@ -79,6 +80,7 @@ TEST(SquareWave, FramesOfTheGamesToneLengths) {
 
 std::vector<std::int16_t> Render(ToneTrack& track, size_t frames) {
   std::vector<std::int16_t> out(frames, 7);
+  // clang-format on
   track.Render(out);
   return out;
 }

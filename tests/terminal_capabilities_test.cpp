@@ -14,6 +14,7 @@ TEST(KnownCapabilitiesTest, ShapesAndCursorColourForTheTerminalsKnownToTakeThem)
   const struct {
     const char* term;
     bool shapes, colour;
+    // clang-format off
   } cases[] = {
       {"xterm-kitty", true, false},     {"foot", true, false},
       {"foot-direct", true, false},     {"wezterm", true, false},
@@ -23,6 +24,7 @@ TEST(KnownCapabilitiesTest, ShapesAndCursorColourForTheTerminalsKnownToTakeThem)
       {"xterm", false, false},          {"mlterm", false, false},
       {"screen", false, false},         {"kitty-like", false, false},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.term);
     TerminalCapabilities capabilities;

@@ -9,8 +9,10 @@
 namespace tumkins::testing {
 
 // DECSC and DECRC.
+// clang-format off
 inline constexpr const char* kSave = "\x1b" "7";
 inline constexpr const char* kRestore = "\x1b" "8";
+// clang-format on
 
 struct TerminalType {
   std::string_view term;
@@ -19,14 +21,17 @@ struct TerminalType {
 };
 
 inline const TerminalType kTerminalTypes[] = {
-    {"xterm-256color", true,
+    {"xterm-256color",
+     true,
      {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", true, "\x1b]12;#aaaaaa\x07",
       "\x1b]112\x07", kSave, kRestore}},
     {"screen", true, {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "", "", false, "", "", kSave, kRestore}},
-    {"st-256color", true,
+    {"st-256color",
+     true,
      {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", true, "", "", kSave, kRestore}},
     {"linux", true, {"", "", "", "", true, "", "", kSave, kRestore}},
-    {"tmux-256color", true,
+    {"tmux-256color",
+     true,
      {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", false, "\x1b]12;#aaaaaa\x07",
       "\x1b]112\x07", kSave, kRestore}},
     {"dumb", true, {"", "", "", "", false, "", "", "", ""}},

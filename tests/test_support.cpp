@@ -9,8 +9,8 @@
 #include <random>
 #include <system_error>
 
-#include "console/screen/glyphs.h"
 #include "console/run_time_error.h"
+#include "console/screen/glyphs.h"
 #include "garden/game_state.h"
 #include "scores/score_state.h"
 
@@ -98,9 +98,9 @@ TemporaryCurrentDirectory::TemporaryCurrentDirectory() {
       path_ = candidate;
       break;
     }
-    if (attempt == 100) throw std::filesystem::filesystem_error(
-        "cannot make a temporary directory", candidate,
-        std::make_error_code(std::errc::file_exists));
+    if (attempt == 100)
+      throw std::filesystem::filesystem_error("cannot make a temporary directory", candidate,
+                                              std::make_error_code(std::errc::file_exists));
   }
   previous_ = std::filesystem::current_path();
   std::filesystem::current_path(path_);

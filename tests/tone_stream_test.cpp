@@ -53,11 +53,13 @@ TEST(ToneStream, TonesThatFollowOnAreAppendedWithoutAGap) {
 
   std::vector<std::int16_t> expected(FrameAt(kDelay + 3 * kTone, kRate), 0);
   const std::int64_t edges[] = {FrameAt(kDelay, kRate), FrameAt(kDelay + kTone, kRate),
-                                FrameAt(kDelay + 2 * kTone, kRate), FrameAt(kDelay + 3 * kTone, kRate)};
+                                FrameAt(kDelay + 2 * kTone, kRate),
+                                FrameAt(kDelay + 3 * kTone, kRate)};
   const int frequencies[] = {300, 200, 220};
   for (int i = 0; i < 3; ++i) {
-    RenderSquareWave(frequencies[i], kRate, 0, kLoud,
-                     std::span(expected).subspan(size_t(edges[i]), size_t(edges[i + 1] - edges[i])));
+    RenderSquareWave(
+        frequencies[i], kRate, 0, kLoud,
+        std::span(expected).subspan(size_t(edges[i]), size_t(edges[i + 1] - edges[i])));
   }
   EXPECT_EQ(heard, expected);
 }

@@ -15,7 +15,6 @@
 
 namespace tumkins {
 
-
 // Makes `platform` the one beneath the services and resets every service to its state
 // at program start (blank buffer, hidden cursor, empty key queue, unseeded generator).
 void AttachPlatform(Platform& platform);
@@ -49,9 +48,9 @@ void SetInsertCursor(bool insert);
 void PresentScreen();
 
 // --- Keyboard -----------------------------------------------------------------------
-KeyText PollKey();  // at once: "" when no key waits
-KeyText WaitKey();  // one character; a special key gives code 0 alone
-KeyText ReadKey();  // waits like WaitKey but returns a special key whole (0, scan code)
+KeyText PollKey();   // at once: "" when no key waits
+KeyText WaitKey();   // one character; a special key gives code 0 alone
+KeyText ReadKey();   // waits like WaitKey but returns a special key whole (0, scan code)
 void DiscardKeys();  // the keyboard's waiting keys are dropped
 // Tells the platform what the keys the game waits for next are for.
 void ExpectKeys(const KeyboardUse& use);

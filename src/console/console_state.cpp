@@ -1,5 +1,5 @@
-#include "console/console.h"
 #include "console/console_state.h"
+#include "console/console.h"
 
 #include <cmath>
 

@@ -113,7 +113,8 @@ int AnswerCommandLine(const CommandLine& command_line, std::FILE* out, std::FILE
   const bool written = std::fputs(text.c_str(), out) >= 0 && std::fflush(out) == 0;
   if (!written) {
     const int cause = errno;
-    std::fprintf(err, "tumkins: write error%s%s\n", cause ? ": " : "", cause ? std::strerror(cause) : "");
+    std::fprintf(err, "tumkins: write error%s%s\n", cause ? ": " : "",
+                 cause ? std::strerror(cause) : "");
     return 1;
   }
   return 0;

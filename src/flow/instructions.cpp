@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/run_time_error.h"
+#include "console/screen/box_glyphs.h"
 #include "console/screen/frame_line.h"
 #include "flow/answer.h"
-#include "console/screen/box_glyphs.h"
-#include "console/run_time_error.h"
 
 namespace tumkins {
 namespace {

@@ -3,11 +3,11 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/run_time_error.h"
+#include "console/screen/box_glyphs.h"
 #include "console/screen/frame_line.h"
 #include "flow/answer.h"
-#include "console/screen/box_glyphs.h"
 #include "flow/instructions.h"
-#include "console/run_time_error.h"
 
 namespace tumkins {
 namespace {

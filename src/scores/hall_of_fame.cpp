@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/screen/box_glyphs.h"
 #include "console/console.h"
+#include "console/screen/box_glyphs.h"
 #include "console/screen/frame_line.h"
 #include "scores/print_formatted.h"
 #include "scores/score_file.h"

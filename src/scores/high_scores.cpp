@@ -1,7 +1,7 @@
 #include "scores/high_scores.h"
 
-#include "console/screen/box_glyphs.h"
 #include "console/console.h"
+#include "console/screen/box_glyphs.h"
 #include "console/screen/frame_line.h"
 #include "garden/game_state.h"
 #include "scores/name_entry.h"

@@ -8,6 +8,7 @@
 namespace tumkins {
 namespace {
 
+// clang-format off
 enum class Action {
   kType, kEnter, kClear, kLeft, kRight, kHome, kEnd, kWordLeft, kWordRight, kDeleteToEnd,
   kBackspace, kDelete, kTab, kSwitchInsert, kBreak, kNothing, kNothingInsertOff, kBeep,
@@ -77,6 +78,7 @@ bool SwitchesInsertOff(Action action) {
       return false;
   }
 }
+// clang-format on
 
 bool IsWordCharacter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -114,10 +116,8 @@ LineEditor::Outcome LineEditor::Apply(const KeyText& key) {
   const Action action = ActionFor(key);
   if (SwitchesInsertOff(action)) insert_ = false;
   switch (action) {
-    case Action::kType:
-      return Type(key[0]) ? Outcome::kGoOn : Outcome::kBeep;
-    case Action::kEnter:
-      return Outcome::kEnter;
+    case Action::kType: return Type(key[0]) ? Outcome::kGoOn : Outcome::kBeep;
+    case Action::kEnter: return Outcome::kEnter;
     case Action::kClear:
       line_.clear();
       cursor_ = 0;
@@ -132,21 +132,11 @@ LineEditor::Outcome LineEditor::Apply(const KeyText& key) {
         return Outcome::kBeep;
       }
       break;
-    case Action::kHome:
-      cursor_ = 0;
-      break;
-    case Action::kEnd:
-      cursor_ = line_.size();
-      break;
-    case Action::kWordLeft:
-      WordLeft();
-      break;
-    case Action::kWordRight:
-      WordRight();
-      break;
-    case Action::kDeleteToEnd:
-      line_.erase(cursor_);
-      break;
+    case Action::kHome: cursor_ = 0; break;
+    case Action::kEnd: cursor_ = line_.size(); break;
+    case Action::kWordLeft: WordLeft(); break;
+    case Action::kWordRight: WordRight(); break;
+    case Action::kDeleteToEnd: line_.erase(cursor_); break;
     case Action::kBackspace:
       if (cursor_ > 0) {
         line_.erase(--cursor_, 1);
@@ -164,17 +154,11 @@ LineEditor::Outcome LineEditor::Apply(const KeyText& key) {
       }
       break;
     }
-    case Action::kSwitchInsert:
-      insert_ = !insert_;
-      break;
-    case Action::kBreak:
-      cursor_ = line_.size();
-      return Outcome::kBreak;
+    case Action::kSwitchInsert: insert_ = !insert_; break;
+    case Action::kBreak: cursor_ = line_.size(); return Outcome::kBreak;
     case Action::kNothing:
-    case Action::kNothingInsertOff:
-      break;
-    case Action::kBeep:
-      return Outcome::kBeep;
+    case Action::kNothingInsertOff: break;
+    case Action::kBeep: return Outcome::kBeep;
   }
   return Outcome::kGoOn;
 }
@@ -194,7 +178,8 @@ class Echo {
   // and blanks over what was removed.
   void Show(const std::string& before, const std::string& after) {
     const std::size_t from = static_cast<std::size_t>(
-        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first - before.begin());
+        std::mismatch(before.begin(), before.end(), after.begin(), after.end()).first -
+        before.begin());
     if (from == before.size() && from == after.size()) return;
     PlaceAfter(from);
     for (std::size_t i = from; i < after.size(); ++i) Write(static_cast<std::uint8_t>(after[i]));
@@ -263,8 +248,7 @@ std::string ReadLine() {
     const LineEditor::Outcome outcome = editor.Apply(ReadKey());
     echo.Show(before, editor.line());
     switch (outcome) {
-      case LineEditor::Outcome::kGoOn:
-        break;
+      case LineEditor::Outcome::kGoOn: break;
       case LineEditor::Outcome::kBeep:
         echo.PlaceCursor(editor.cursor(), editor.line().size());
         Beep();

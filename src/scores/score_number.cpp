@@ -113,8 +113,7 @@ void ScoreNumber::Add(char c) {
         part_ = Part::kDone;
       }
       return;
-    case Part::kDone:
-      return;
+    case Part::kDone: return;
   }
 }
 

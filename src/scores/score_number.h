@@ -25,7 +25,16 @@ class ScoreNumber {
   std::int16_t Value() const;
 
  private:
-  enum class Part { kStart, kAmpersand, kBased, kInteger, kFraction, kExponentSign, kExponent, kDone };
+  enum class Part {
+    kStart,
+    kAmpersand,
+    kBased,
+    kInteger,
+    kFraction,
+    kExponentSign,
+    kExponent,
+    kDone
+  };
   void TakeDigit(char c, bool before_point);
 
   Part part_ = Part::kStart;

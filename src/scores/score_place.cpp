@@ -30,12 +30,9 @@ ScoreLocation LocateScoreFile(const ScorePlace& place, const char* data_home, co
                               const char* account_home) {
   const std::string name = kScoreFileName;
   switch (place.kind) {
-    case ScorePlaceKind::kHere:
-      return {name, false};
-    case ScorePlaceKind::kShared:
-      return {place.directory + "/" + name, false};
-    case ScorePlaceKind::kUser:
-      break;
+    case ScorePlaceKind::kHere: return {name, false};
+    case ScorePlaceKind::kShared: return {place.directory + "/" + name, false};
+    case ScorePlaceKind::kUser: break;
   }
   std::string base;
   if (!Usable(data_home, base)) {
@@ -47,13 +44,11 @@ ScoreLocation LocateScoreFile(const ScorePlace& place, const char* data_home, co
 
 std::string DescribeScorePlace(const ScorePlace& place) {
   switch (place.kind) {
-    case ScorePlaceKind::kHere:
-      return "in the current directory";
+    case ScorePlaceKind::kHere: return "in the current directory";
     case ScorePlaceKind::kUser:
       return "in $XDG_DATA_HOME/tumkins/ (by default ~/.local/share/tumkins/), made at the "
              "first save";
-    case ScorePlaceKind::kShared:
-      return "in " + place.directory + "/, which every player shares";
+    case ScorePlaceKind::kShared: return "in " + place.directory + "/, which every player shares";
   }
   return {};
 }

@@ -22,9 +22,9 @@ struct ScoreTable {
 
 struct ScoresState {
   std::int16_t ScoreFileMissing = 0;
-  ScoreTable rank_table;                 // UpdateHighScores's own, reloaded every game
+  ScoreTable rank_table;                  // UpdateHighScores's own, reloaded every game
   std::array<ScoreEntry, 12> RankList{};  // slots 1..11 (index 0 unused)
-  ScoreTable hall_table;                 // ShowHallOfFame's own, loaded once
+  ScoreTable hall_table;                  // ShowHallOfFame's own, loaded once
 };
 
 extern ScoresState scores;

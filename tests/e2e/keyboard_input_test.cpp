@@ -45,11 +45,14 @@ class KeyboardInputTest : public ::testing::Test {
     options.directory = directory_.path();
     auto process = std::make_unique<PtyProcess>(TUMKINS_BINARY, options);
     Emulator& screen = process->screen();
-    EXPECT_TRUE(process->PumpUntil([&] { return Shows(screen, "(Y/N)"); }, kTimeout)) << screen.Dump();
+    EXPECT_TRUE(process->PumpUntil([&] { return Shows(screen, "(Y/N)"); }, kTimeout))
+        << screen.Dump();
     process->Type("N");
-    EXPECT_TRUE(process->PumpUntil([&] { return Shows(screen, "Expert"); }, kTimeout)) << screen.Dump();
+    EXPECT_TRUE(process->PumpUntil([&] { return Shows(screen, "Expert"); }, kTimeout))
+        << screen.Dump();
     process->Type("2");
-    EXPECT_TRUE(process->PumpUntil([&] { return Shows(screen, "Eggs Eaten"); }, kTimeout)) << screen.Dump();
+    EXPECT_TRUE(process->PumpUntil([&] { return Shows(screen, "Eggs Eaten"); }, kTimeout))
+        << screen.Dump();
     return process;
   }
 
@@ -57,7 +60,8 @@ class KeyboardInputTest : public ::testing::Test {
   std::unique_ptr<PtyProcess> StartAtTheNameEntry(PtyOptions options = {}) {
     {
       std::ofstream file(directory_.path() / "SNAKE.SCR", std::ios::binary);
-      for (int entry = 1; entry <= 30; ++entry) file << "Someone," << (entry > 20 ? -1 : 100) << " \r\n";
+      for (int entry = 1; entry <= 30; ++entry)
+        file << "Someone," << (entry > 20 ? -1 : 100) << " \r\n";
     }
     auto process = StartPlaying(options);
     process->Type("\x1b[D");  // back into its own body
@@ -68,7 +72,8 @@ class KeyboardInputTest : public ::testing::Test {
 
   // Waits for the play-again question, answers N and returns the score file's bytes.
   std::string EndAndReadScores(PtyProcess& process) {
-    EXPECT_TRUE(process.PumpUntil([&] { return Shows(process.screen(), "Play Again? (Y/N): "); }, kTimeout))
+    EXPECT_TRUE(
+        process.PumpUntil([&] { return Shows(process.screen(), "Play Again? (Y/N): "); }, kTimeout))
         << process.screen().Dump();
     process.Type("n");
     const auto status = process.WaitForExit(kTimeout);
@@ -99,7 +104,8 @@ TEST_F(KeyboardInputTest, AFloodInPlayStaysSmallAndTheEscapeAfterItEndsTheProgra
     }
     return 0;
   };
-  ASSERT_TRUE(process->PumpUntil([&] { return head_column() % 2 == 0 && head_column() > 0; }, kTimeout));
+  ASSERT_TRUE(
+      process->PumpUntil([&] { return head_column() % 2 == 0 && head_column() > 0; }, kTimeout));
   process->Type(flood);
   if (!kAddressSanitizer) {
     EXPECT_LT(PeakResidentKb(process->pid()), 16 * 1024) << "kB at the most";
@@ -108,7 +114,8 @@ TEST_F(KeyboardInputTest, AFloodInPlayStaysSmallAndTheEscapeAfterItEndsTheProgra
   const auto status = process->WaitForExit(15);
   ASSERT_TRUE(status.has_value()) << "still running 15 s after the Escape";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-  EXPECT_EQ(process->output().find("Play Again"), std::string::npos) << "the game ended before the Escape";
+  EXPECT_EQ(process->output().find("Play Again"), std::string::npos)
+      << "the game ended before the Escape";
   EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
 }
 

@@ -105,8 +105,10 @@ class PtyProcess {
     environment.insert(environment.end(), options.environment.begin(), options.environment.end());
     // A sanitizer build of the game takes the test run's sanitizer settings, Wine the
     // test run's prefix.
-    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "WINEPREFIX", "WINEDEBUG"}) {
-      if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    for (const char* name :
+         {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "WINEPREFIX", "WINEDEBUG"}) {
+      if (const char* value = std::getenv(name))
+        environment.push_back(std::string(name) + "=" + value);
     }
     std::vector<char*> envp;
     for (auto& entry : environment) envp.push_back(entry.data());
@@ -236,7 +238,9 @@ class PtyProcess {
     }
   }
 
-  void OnOutput(std::function<void(std::string_view)> callback) { on_output_ = std::move(callback); }
+  void OnOutput(std::function<void(std::string_view)> callback) {
+    on_output_ = std::move(callback);
+  }
 
   // The process group in the terminal's foreground.
   pid_t ForegroundGroup() const { return tcgetpgrp(master_); }

@@ -19,10 +19,12 @@ std::string Mismatch(const Emulator& terminal, const Screen& screen, TerminalSiz
       const bool game_cell = row <= kScreenRows && column <= kScreenColumns;
       const char32_t expected = game_cell ? GlyphCodePoint(screen.At(row, column)) : U' ';
       if (terminal.At(row, column) != expected) {
-        return "cell " + std::to_string(row) + "," + std::to_string(column) + "\n" + terminal.Dump();
+        return "cell " + std::to_string(row) + "," + std::to_string(column) + "\n" +
+               terminal.Dump();
       }
       const VTermScreenCell cell = terminal.Cell(row, column);
-      if (game_cell && row <= size.rows && !(VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == 0)) {
+      if (game_cell && row <= size.rows &&
+          !(VTERM_COLOR_IS_INDEXED(&cell.bg) && cell.bg.indexed.idx == 0)) {
         return "cell " + std::to_string(row) + "," + std::to_string(column) + " is not on black";
       }
     }
@@ -36,7 +38,8 @@ std::string Mismatch(const Emulator& terminal, const Screen& screen, TerminalSiz
            std::to_string(terminal.cursor_column()) + ", not " + std::to_string(row) + "," +
            std::to_string(column);
   }
-  const int shape = screen.insert_shape ? VTERM_PROP_CURSORSHAPE_BAR_LEFT : VTERM_PROP_CURSORSHAPE_BLOCK;
+  const int shape =
+      screen.insert_shape ? VTERM_PROP_CURSORSHAPE_BAR_LEFT : VTERM_PROP_CURSORSHAPE_BLOCK;
   if (terminal.cursor_shape() != shape) return "cursor shape";
   return "";
 }
@@ -44,11 +47,14 @@ std::string Mismatch(const Emulator& terminal, const Screen& screen, TerminalSiz
 // Random frames: scattered cells, runs along a row, clears, every code page 437 byte,
 // the cursor anywhere (past column 80 too), shown or hidden, in either shape.
 void ChangeAtRandom(Screen& screen, std::mt19937& random) {
-  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
   switch (pick(0, 9)) {
     case 0:
       screen.cells = Screen::BlankCells();
-      for (int i = pick(0, 30); i > 0; --i) screen.At(pick(1, 25), pick(1, 80)) = static_cast<std::uint8_t>(pick(0, 255));
+      for (int i = pick(0, 30); i > 0; --i)
+        screen.At(pick(1, 25), pick(1, 80)) = static_cast<std::uint8_t>(pick(0, 255));
       break;
     case 1:
     case 2: {
@@ -59,7 +65,8 @@ void ChangeAtRandom(Screen& screen, std::mt19937& random) {
       break;
     }
     default:
-      for (int i = pick(1, 12); i > 0; --i) screen.At(pick(1, 25), pick(1, 80)) = static_cast<std::uint8_t>(pick(0, 255));
+      for (int i = pick(1, 12); i > 0; --i)
+        screen.At(pick(1, 25), pick(1, 80)) = static_cast<std::uint8_t>(pick(0, 255));
   }
   if (pick(0, 3) == 0) {
     screen.cursor_row = pick(1, 25);
@@ -73,7 +80,8 @@ void ChangeAtRandom(Screen& screen, std::mt19937& random) {
 // clear leaves the default background.
 std::string WithoutBackgroundErase(std::string bytes) {
   constexpr std::string_view kClear = "\x1b[2J";
-  for (std::size_t at = bytes.find(kClear); at != std::string::npos; at = bytes.find(kClear, at + 20)) {
+  for (std::size_t at = bytes.find(kClear); at != std::string::npos;
+       at = bytes.find(kClear, at + 20)) {
     bytes.replace(at, kClear.size(), "\x1b[49m\x1b[2J\x1b[40m");
   }
   return bytes;
@@ -82,15 +90,18 @@ std::string WithoutBackgroundErase(std::string bytes) {
 TEST(RendererEmulationTest, TheTerminalAlwaysShowsTheBuffer) {
   for (TerminalSize size : {TerminalSize{25, 80}, TerminalSize{24, 80}, TerminalSize{30, 100}}) {
     for (const char* terminal_type : {"ANSI", "no background colour erase", "cursor save"}) {
-      SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) + ", " + terminal_type);
+      SCOPED_TRACE(std::to_string(size.columns) + "x" + std::to_string(size.rows) + ", " +
+                   terminal_type);
       Emulator terminal(size.rows, size.columns);
       terminal.Write("old shell output\r\n$ ");  // what a full redraw must clear away
       TerminalCapabilities capabilities = AnsiCapabilities(true);
       const bool background_erase = std::string_view(terminal_type) != "no background colour erase";
       capabilities.background_erase = background_erase;
       if (std::string_view(terminal_type) == "cursor save") {
+        // clang-format off
         capabilities.cursor_save = "\x1b" "7";
         capabilities.cursor_restore = "\x1b" "8";
+        // clang-format on
       }
       VtRenderer renderer(MakeGlyphTable(true), capabilities);
       ScreenDiff diff;

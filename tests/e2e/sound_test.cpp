@@ -35,9 +35,9 @@ namespace {
 
 constexpr int kRate = 48000;
 constexpr double kPeriod = 2048.0 / 1193180.0;
-constexpr double kStepLength = 33 * kPeriod;        // 56.6 ms
-constexpr double kHighLength = 4 * 33 * kPeriod;    // 226.6 ms
-constexpr double kLowLength = 25 * 33 * kPeriod;    // 1.416 s
+constexpr double kStepLength = 33 * kPeriod;      // 56.6 ms
+constexpr double kHighLength = 4 * 33 * kPeriod;  // 226.6 ms
+constexpr double kLowLength = 25 * 33 * kPeriod;  // 1.416 s
 constexpr double kMillisecond = 0.001;
 
 struct Tone {
@@ -157,6 +157,7 @@ class SoundTest : public ::testing::Test {
     }
     recording_ = directory_.path() / "tones.raw";
     config_ = directory_.path() / "asound.conf";
+    // clang-format off
     WriteConfig("pcm.!default {\n"
                 "  type file\n"
                 "  slave.pcm { type null }\n"
@@ -164,6 +165,7 @@ class SoundTest : public ::testing::Test {
                 "  format \"raw\"\n"
                 "  truncate false\n"  // a device opened again after a rest keeps the first file
                 "}\n");
+    // clang-format on
     // Scores out of any short game's reach: wherever the eggs fall, a game ends at the
     // play-again question and never at a name entry.
     std::ofstream scores(directory_.path() / "SNAKE.SCR", std::ios::binary);
@@ -264,9 +266,11 @@ TEST_F(SoundTest, OutputPlaysEachToneOnItsStartAndSilenceDropsTheQueue) {
 // The device closed after a rest is taken by another program meanwhile: the tones asked
 // for while it cannot be had are lost, and those after it is free again sound.
 TEST_F(SoundTest, OutputSoundsAgainOnceADeviceThatWasBusyIsFree) {
+  // clang-format off
   const std::string recording = "pcm.!default {\n  type file\n  slave.pcm { type null }\n"
                                 "  file \"" + recording_.string() + "\"\n  format \"raw\"\n"
                                 "  truncate false\n}\n";
+  // clang-format on
   // ALSA reads its configuration again when the file's inode or second of change differs.
   auto replace_config = [&](const std::string& text) {
     const std::filesystem::path next = config_.string() + ".next";
@@ -277,7 +281,7 @@ TEST_F(SoundTest, OutputSoundsAgainOnceADeviceThatWasBusyIsFree) {
     Environment environment(config_.string(), false);
     std::unique_ptr<ToneOutput> output = OpenToneOutput();
     output->Play(440, SecondsNow(), 0.05);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1300));  // played, and at rest
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));          // played, and at rest
     replace_config("pcm.!default { type plug slave.pcm \"nowhere\" }\n");  // cannot be opened
     output->Play(1000, SecondsNow(), 0.05);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -297,8 +301,10 @@ TEST_F(SoundTest, OutputSoundsAgainOnceADeviceThatWasBusyIsFree) {
 TEST_F(SoundTest, ToneThatWaitsForTheDeviceToOpenSoundsWhole) {
   const std::filesystem::path pipe = directory_.path() / "slow-to-open";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // clang-format off
   WriteConfig("pcm.!default {\n  type file\n  slave.pcm { type null }\n"
               "  file \"" + pipe.string() + "\"\n  format \"raw\"\n}\n");
+  // clang-format on
   std::string bytes;
   auto read_once = [&] {  // from the device's opening to its closing
     const int fd = open(pipe.c_str(), O_RDONLY);
@@ -364,7 +370,8 @@ TEST_F(SoundTest, OutputWithoutADeviceIsQuietAndQuick) {
   close(errors[1]);
   std::string written;
   char buffer[256];
-  for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;) written.append(buffer, size_t(n));
+  for (ssize_t n; (n = read(errors[0], buffer, sizeof buffer)) > 0;)
+    written.append(buffer, size_t(n));
   close(errors[0]);
   int status = 0;
   waitpid(child, &status, 0);
@@ -383,18 +390,22 @@ TEST_F(SoundTest, AGameSoundsItsStepAndGameOverTones) {
   std::unique_ptr<PtyProcess> game = StartGame("");
   Emulator& screen = game->screen();
   constexpr double kWait = 5;
-  ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 18, 19, "Do you want playing"); }, kWait))
+  ASSERT_TRUE(
+      game->PumpUntil([&] { return ShowsText(screen, 18, 19, "Do you want playing"); }, kWait))
       << screen.Dump();
   game->Type("n");
-  ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 15, 27, "Enter desired level"); }, kWait))
+  ASSERT_TRUE(
+      game->PumpUntil([&] { return ShowsText(screen, 15, 27, "Enter desired level"); }, kWait))
       << screen.Dump();
   game->Type("0");
-  ASSERT_TRUE(game->PumpUntil([&] { return screen.Row(24).find("Eggs Eaten") != std::string::npos; }, kWait))
+  ASSERT_TRUE(game->PumpUntil(
+      [&] { return screen.Row(24).find("Eggs Eaten") != std::string::npos; }, kWait))
       << screen.Dump();
   // Steps last 0.83 s at level 0: the turn comes in the third step.
   game->PumpUntil([] { return false; }, 1.9);
   game->Type("\x1b[D");
-  ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 23, 31, "Play Again? (Y/N): "); }, kWait))
+  ASSERT_TRUE(
+      game->PumpUntil([&] { return ShowsText(screen, 23, 31, "Play Again? (Y/N): "); }, kWait))
       << screen.Dump();
   // The low tone sounds on while the question waits; ending the game would cut it short.
   game->PumpUntil([] { return false; }, kLowLength + 0.3);
@@ -441,7 +452,8 @@ TEST_F(SoundTest, TheEndOfTheProgramDoesNotWaitForTheSoundingTone) {
   ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 15, 27, "Enter desired level"); }, 5))
       << screen.Dump();
   game->Type("0");
-  ASSERT_TRUE(game->PumpUntil([&] { return screen.Row(24).find("Eggs Eaten") != std::string::npos; }, 5))
+  ASSERT_TRUE(
+      game->PumpUntil([&] { return screen.Row(24).find("Eggs Eaten") != std::string::npos; }, 5))
       << screen.Dump();
   game->Type("\x1b[D");  // back into the body: over on the first step
   ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 23, 31, "Play Again? (Y/N): "); }, 5))
@@ -462,8 +474,10 @@ TEST_F(SoundTest, TheEndOfTheProgramDoesNotWaitForTheSoundingTone) {
 TEST_F(SoundTest, AGameWithAFrozenDeviceStartsAndEndsWithoutDelay) {
   const std::filesystem::path pipe = directory_.path() / "nobody-reads";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  // clang-format off
   WriteConfig("pcm.!default {\n  type file\n  slave.pcm { type null }\n"
               "  file \"" + pipe.string() + "\"\n  format \"raw\"\n}\n");
+  // clang-format on
   std::unique_ptr<PtyProcess> game = StartGame("");
   Emulator& screen = game->screen();
   ASSERT_TRUE(game->PumpUntil([&] { return ShowsText(screen, 18, 19, "Do you want playing"); }, 2))
@@ -476,13 +490,15 @@ TEST_F(SoundTest, AGameWithAFrozenDeviceStartsAndEndsWithoutDelay) {
 
 // The processes `pid` has started that have ended but were not reaped.
 std::vector<pid_t> Zombies(pid_t pid) {
-  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children");
+  std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                         "/children");
   std::vector<pid_t> zombies;
   for (pid_t child; children >> child;) {
     std::ifstream stat("/proc/" + std::to_string(child) + "/stat");
     const std::string text{std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>()};
     const size_t name_end = text.rfind(')');
-    if (name_end != std::string::npos && text.compare(name_end + 1, 3, " Z ") == 0) zombies.push_back(child);
+    if (name_end != std::string::npos && text.compare(name_end + 1, 3, " Z ") == 0)
+      zombies.push_back(child);
   }
   return zombies;
 }

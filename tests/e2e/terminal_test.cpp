@@ -34,7 +34,8 @@ bool ShowsText(const Emulator& screen, std::string_view text) {
 
 bool IsBlank(const Emulator& screen) {
   for (int row = 1; row <= screen.rows(); ++row) {
-    if (screen.Row(row) != std::string(static_cast<std::size_t>(screen.columns()), ' ')) return false;
+    if (screen.Row(row) != std::string(static_cast<std::size_t>(screen.columns()), ' '))
+      return false;
   }
   return true;
 }
@@ -51,7 +52,8 @@ void ExpectModesHandedBack(PtyProcess& process, int shape = VTERM_PROP_CURSORSHA
   const std::string& output = process.output();
   const std::size_t colour_set = output.rfind("\x1b]12;");
   if (colour_set != std::string::npos) {
-    EXPECT_NE(output.find("\x1b]112\x07", colour_set), std::string::npos) << "the cursor colour stays";
+    EXPECT_NE(output.find("\x1b]112\x07", colour_set), std::string::npos)
+        << "the cursor colour stays";
   }
   const int row = screen.cursor_row();
   if (row >= screen.rows()) return;
@@ -135,16 +137,20 @@ TEST_F(TerminalTest, TheHiddenCursorWaitsWhereTheGameHasIt) {
   auto process = StartOnTitle();
   Emulator& screen = process->screen();
   auto cursor_at = [&](int row, int column) {
-    return process->PumpUntil([&] { return screen.cursor_row() == row && screen.cursor_column() == column; },
-                              kTimeout);
+    return process->PumpUntil(
+        [&] { return screen.cursor_row() == row && screen.cursor_column() == column; }, kTimeout);
   };
-  EXPECT_TRUE(cursor_at(18, 60)) << "title: " << screen.cursor_row() << "," << screen.cursor_column();
+  EXPECT_TRUE(cursor_at(18, 60)) << "title: " << screen.cursor_row() << ","
+                                 << screen.cursor_column();
   process->Type("y");
-  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "<Strike any key to play>"); }, kTimeout));
-  EXPECT_TRUE(cursor_at(21, 52)) << "instructions: " << screen.cursor_row() << "," << screen.cursor_column();
+  ASSERT_TRUE(
+      process->PumpUntil([&] { return ShowsText(screen, "<Strike any key to play>"); }, kTimeout));
+  EXPECT_TRUE(cursor_at(21, 52)) << "instructions: " << screen.cursor_row() << ","
+                                 << screen.cursor_column();
   process->Type(" ");
   ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout));
-  EXPECT_TRUE(cursor_at(15, 49)) << "level: " << screen.cursor_row() << "," << screen.cursor_column();
+  EXPECT_TRUE(cursor_at(15, 49)) << "level: " << screen.cursor_row() << ","
+                                 << screen.cursor_column();
   EXPECT_FALSE(screen.cursor_visible());
 }
 
@@ -167,7 +173,8 @@ TEST_F(TerminalTest, PlayHoldsWhileTheTerminalIsTooSmall) {
   // The game may make one more step before it learns of the resize.
   const int held_at = head_column() + 1;
   process->Resize(25, 79);
-  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "this one is 79 x 25"); }, kTimeout))
+  ASSERT_TRUE(
+      process->PumpUntil([&] { return ShowsText(screen, "this one is 79 x 25"); }, kTimeout))
       << screen.Dump();
   process->PumpUntil([] { return false; }, 2.5);  // six steps' time at this speed
   EXPECT_TRUE(ShowsText(screen, "this one is 79 x 25"));
@@ -228,11 +235,16 @@ TEST_F(TerminalTest, TooSmallATerminalGetsANoticeUntilItIsLargeEnough) {
 TEST_F(TerminalTest, ControlCEndsTheProgramWhileTheTerminalIsTooSmall) {
   auto process = Start({.rows = 23});
   Emulator& screen = process->screen();
-  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "this one is 80 x 23.") && ShowsText(screen, "Control-C quits."); }, kTimeout))
+  ASSERT_TRUE(process->PumpUntil(
+      [&] {
+        return ShowsText(screen, "this one is 80 x 23.") && ShowsText(screen, "Control-C quits.");
+      },
+      kTimeout))
       << screen.Dump();
   process->Type("abcdefghijklmnopqrstuvwxyz\x1b[A");
   process->PumpUntil([] { return false; }, 0.2);
-  EXPECT_FALSE(process->WaitForExit(0.1).has_value()) << "a key other than Control-C ended the program";
+  EXPECT_FALSE(process->WaitForExit(0.1).has_value())
+      << "a key other than Control-C ended the program";
   process->Type("\x03");
   const auto status = process->WaitForExit(kTimeout);
   ASSERT_TRUE(status.has_value());
@@ -278,7 +290,7 @@ TEST_F(TerminalTest, AfterBeingStoppedAndContinuedItTakesTheTerminalAgain) {
   kill(process->pid(), SIGSTOP);
   ASSERT_TRUE(process->WaitUntilStopped(kTimeout));
   process->SetSettings(process->settings_before());  // the shell's own settings meanwhile
-  process->screen().Write("\x1b[H\x1b[2J$ ls");     // and its output
+  process->screen().Write("\x1b[H\x1b[2J$ ls");      // and its output
   kill(process->pid(), SIGCONT);
   ASSERT_TRUE(process->PumpUntil([&] { return ShowsTitle(process->screen()); }, kTimeout))
       << process->screen().Dump();
@@ -286,23 +298,26 @@ TEST_F(TerminalTest, AfterBeingStoppedAndContinuedItTakesTheTerminalAgain) {
   EXPECT_EQ(process->SettingsNow().c_lflag & (ECHO | ICANON), 0u);
 }
 
-
 // A whole run to the hall of fame, with a score file whose first name holds control
 // codes: they show as their glyphs, and the terminal takes none of them as a command.
 TEST_F(TerminalTest, EndsOnTheHallOfFameWithTheNamesAsGlyphs) {
   {
     std::ofstream file(directory_.path() / "SNAKE.SCR", std::ios::binary);
-    file << "Evil\x1b[2J\x07\x9b" << "1m,500 \r\n";
+    file << "Evil\x1b[2J\x07\x9b"
+         << "1m,500 \r\n";
     for (int entry = 2; entry <= 30; ++entry) file << "Someone," << 500 - entry << " \r\n";
   }
   auto process = StartOnTitle();
   Emulator& screen = process->screen();
   process->Type("N");
-  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout)) << screen.Dump();
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout))
+      << screen.Dump();
   process->Type("2");
-  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Eggs Eaten"); }, kTimeout)) << screen.Dump();
+  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Eggs Eaten"); }, kTimeout))
+      << screen.Dump();
   process->Type("\x1b[D");  // back into its own body: the game is over at once
-  ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Play Again? (Y/N): "); }, kTimeout))
+  ASSERT_TRUE(
+      process->PumpUntil([&] { return ShowsText(screen, "Play Again? (Y/N): "); }, kTimeout))
       << screen.Dump();
   EXPECT_TRUE(screen.cursor_visible());
   process->Type("n");
@@ -310,8 +325,10 @@ TEST_F(TerminalTest, EndsOnTheHallOfFameWithTheNamesAsGlyphs) {
   ASSERT_TRUE(status.has_value()) << screen.Dump();
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
 
-  EXPECT_EQ(screen.Text(6, 15, 47), "E G G   E A T E R ' S   H A L L   O F   F A M E") << screen.Dump();
-  EXPECT_EQ(screen.Text(10, 2, 16), "500│Evil←[2J•¢1m");  // ESC, BEL and 155 as code page 437 glyphs
+  EXPECT_EQ(screen.Text(6, 15, 47), "E G G   E A T E R ' S   H A L L   O F   F A M E")
+      << screen.Dump();
+  EXPECT_EQ(screen.Text(10, 2, 16),
+            "500│Evil←[2J•¢1m");  // ESC, BEL and 155 as code page 437 glyphs
   EXPECT_EQ(screen.cursor_row(), 23);
   EXPECT_EQ(screen.cursor_column(), 1);
   EXPECT_TRUE(SameSettings(process->settings_before(), process->SettingsNow()));
@@ -332,6 +349,7 @@ TEST_F(TerminalTest, TheNameEntryShowsTheInsertShapeAndTheStartShapeComesBack) {
     std::string_view end_shape;
     int final_shape;
     bool final_blink;
+    // clang-format off
   } cases[] = {
       {"xterm answering a steady underline", "xterm-256color", true, true, true, "\x1b[4 q",
        VTERM_PROP_CURSORSHAPE_UNDERLINE, false},
@@ -341,22 +359,28 @@ TEST_F(TerminalTest, TheNameEntryShowsTheInsertShapeAndTheStartShapeComesBack) {
       {"urxvt, whose terminfo entry has no Cs", "rxvt-unicode-256color", false, true, false, "",
        VTERM_PROP_CURSORSHAPE_BLOCK, true /* the emulator's own, untouched */},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     {
       std::ofstream file(directory_.path() / "SNAKE.SCR", std::ios::binary | std::ios::trunc);
-      for (int entry = 1; entry <= 30; ++entry) file << "Someone," << (entry > 20 ? -1 : 100) << " \r\n";
+      for (int entry = 1; entry <= 30; ++entry)
+        file << "Someone," << (entry > 20 ? -1 : 100) << " \r\n";
     }
     auto process = StartOnTitle({.term = c.term});
     Emulator& screen = process->screen();
-    EXPECT_EQ(process->output().starts_with(kQuery), c.shapes) << "asked first, and only where shapes change";
+    EXPECT_EQ(process->output().starts_with(kQuery), c.shapes)
+        << "asked first, and only where shapes change";
     EXPECT_EQ(process->output().find(kQuery, 1), std::string::npos) << "asked once";
     process->Type("N");
-    ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout)) << screen.Dump();
+    ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout))
+        << screen.Dump();
     process->Type("2");
-    ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Eggs Eaten"); }, kTimeout)) << screen.Dump();
+    ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Eggs Eaten"); }, kTimeout))
+        << screen.Dump();
     process->Type("\x1b[D");
-    ASSERT_TRUE(process->PumpUntil([&] { return screen.cursor_visible(); }, kTimeout)) << screen.Dump();
+    ASSERT_TRUE(process->PumpUntil([&] { return screen.cursor_visible(); }, kTimeout))
+        << screen.Dump();
     EXPECT_EQ(process->output().find("\x1b]12;#aaaaaa\x07") != std::string::npos, c.colour);
     const int row = screen.cursor_row(), column = screen.cursor_column();
     process->Type("An");
@@ -371,10 +395,13 @@ TEST_F(TerminalTest, TheNameEntryShowsTheInsertShapeAndTheStartShapeComesBack) {
     EXPECT_EQ(screen.Text(row, column, 8), "Ann     ") << screen.Dump();
     EXPECT_EQ(screen.cursor_shape(), VTERM_PROP_CURSORSHAPE_BLOCK);
     process->Type("\x1b[2~");  // Insert
-    const int insert_shape = c.shapes ? VTERM_PROP_CURSORSHAPE_BAR_LEFT : VTERM_PROP_CURSORSHAPE_BLOCK;
-    EXPECT_TRUE(process->PumpUntil([&] { return screen.cursor_shape() == insert_shape; }, kTimeout));
+    const int insert_shape =
+        c.shapes ? VTERM_PROP_CURSORSHAPE_BAR_LEFT : VTERM_PROP_CURSORSHAPE_BLOCK;
+    EXPECT_TRUE(
+        process->PumpUntil([&] { return screen.cursor_shape() == insert_shape; }, kTimeout));
     process->Type("\r");
-    ASSERT_TRUE(process->PumpUntil([&] { return ShowsText(screen, "Play Again? (Y/N): "); }, kTimeout))
+    ASSERT_TRUE(
+        process->PumpUntil([&] { return ShowsText(screen, "Play Again? (Y/N): "); }, kTimeout))
         << screen.Dump();
     process->Type("n");
     const auto status = process->WaitForExit(kTimeout);
@@ -384,15 +411,18 @@ TEST_F(TerminalTest, TheNameEntryShowsTheInsertShapeAndTheStartShapeComesBack) {
 
     std::vector<std::string> shapes;  // the DECSCUSR sequences sent, in order
     const std::string& output = process->output();
-    for (std::size_t at = output.find("\x1b["); at != std::string::npos; at = output.find("\x1b[", at + 1)) {
-      if (output.compare(at + 3, 2, " q") == 0 && std::isdigit(static_cast<unsigned char>(output[at + 2]))) {
+    for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+         at = output.find("\x1b[", at + 1)) {
+      if (output.compare(at + 3, 2, " q") == 0 &&
+          std::isdigit(static_cast<unsigned char>(output[at + 2]))) {
         shapes.push_back(output.substr(at, 5));
       }
     }
     if (c.shapes) {
       ASSERT_GE(shapes.size(), 2u);
       EXPECT_EQ(shapes[0], "\x1b[6 q");
-      for (std::size_t i = 1; i < shapes.size(); ++i) EXPECT_EQ(shapes[i], c.end_shape) << "at the end of insert mode and of the program";
+      for (std::size_t i = 1; i < shapes.size(); ++i)
+        EXPECT_EQ(shapes[i], c.end_shape) << "at the end of insert mode and of the program";
     } else {
       EXPECT_TRUE(shapes.empty()) << "no shape sent";
     }
@@ -463,6 +493,7 @@ TEST_F(TerminalTest, AStoppedJobEndsOnTheSignalsThatEndAJob) {
 constexpr struct {
   int number;
   const char* name;
+  // clang-format off
 } kEndingSignals[] = {
     {SIGTERM, "TERM"},   {SIGHUP, "HUP"},   {SIGQUIT, "QUIT"}, {SIGINT, "INT"},
     {SIGSEGV, "SEGV"},   {SIGABRT, "ABRT"}, {SIGUSR1, "USR1"}, {SIGUSR2, "USR2"},
@@ -475,6 +506,7 @@ constexpr struct {
     {SIGPWR, "PWR"},
 #endif
 };
+// clang-format on
 
 std::vector<int> EndingSignals() {
   std::vector<int> numbers;
@@ -534,7 +566,8 @@ PlainRun RunWithout(int input_fd, int output_fd, int output_read_fd) {
   close(error_pipe[0]);
   if (output_read_fd >= 0) {
     fcntl(output_read_fd, F_SETFL, O_NONBLOCK);
-    while ((count = read(output_read_fd, buffer, sizeof buffer)) > 0) run.output.append(buffer, count);
+    while ((count = read(output_read_fd, buffer, sizeof buffer)) > 0)
+      run.output.append(buffer, count);
   }
   return run;
 }

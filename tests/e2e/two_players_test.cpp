@@ -41,7 +41,8 @@ TEST(TwoPlayersTest, BothNamesAreSaved) {
   TemporaryDirectory directory;
   {
     std::ofstream file(directory.path() / "SNAKE.SCR", std::ios::binary);
-    for (int entry = 1; entry <= 30; ++entry) file << "Someone," << (entry > 20 ? -1 : 100) << " \r\n";
+    for (int entry = 1; entry <= 30; ++entry)
+      file << "Someone," << (entry > 20 ? -1 : 100) << " \r\n";
   }
   PtyOptions options;
   options.directory = directory.path();
@@ -51,12 +52,14 @@ TEST(TwoPlayersTest, BothNamesAreSaved) {
     alpha.Type(keys);
     bravo.Type(keys);
   };
-  ASSERT_TRUE(PumpBoth(alpha, bravo, [](PtyProcess& p) { return Shows(p.screen(), "EGG EATIN'"); }));
+  ASSERT_TRUE(
+      PumpBoth(alpha, bravo, [](PtyProcess& p) { return Shows(p.screen(), "EGG EATIN'"); }));
   type("N");
   ASSERT_TRUE(PumpBoth(alpha, bravo, [](PtyProcess& p) { return Shows(p.screen(), "Expert"); }));
   type("2");
   // No steering: each snake runs into the wall with no egg eaten, which beats the -1s.
-  ASSERT_TRUE(PumpBoth(alpha, bravo, [](PtyProcess& p) { return Shows(p.screen(), "LEVEL 2  HIGH SCORE"); }))
+  ASSERT_TRUE(PumpBoth(alpha, bravo,
+                       [](PtyProcess& p) { return Shows(p.screen(), "LEVEL 2  HIGH SCORE"); }))
       << alpha.screen().Dump() << bravo.screen().Dump();
 
   alpha.Type("alpha\r");

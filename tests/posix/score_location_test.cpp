@@ -9,11 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "../score_file_test_support.h"
+#include "../test_support.h"
 #include "console/run_time_error.h"
 #include "scores/posix/located_score_storage.h"
 #include "scores/score_storage.h"
-#include "../score_file_test_support.h"
-#include "../test_support.h"
 
 namespace tumkins {
 namespace {

@@ -6,8 +6,8 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,14 +23,14 @@
 
 #include <gtest/gtest.h>
 
+#include "../score_file_test_support.h"
+#include "../test_support.h"
 #include "console/run_time_error.h"
+#include "scores/ranking.h"
 #include "scores/score_bytes.h"
 #include "scores/score_file.h"
 #include "scores/score_number.h"
-#include "scores/ranking.h"
 #include "scores/score_state.h"
-#include "../score_file_test_support.h"
-#include "../test_support.h"
 #include "system_features.h"
 
 #if TUMKINS_HAVE_MOUNT_NAMESPACES && TUMKINS_HAVE_MS_BIND
@@ -53,7 +53,8 @@ class ScoreFileTest : public ::testing::Test {
   void SetUp() override { scores = ScoresState{}; }
   std::vector<std::string> DirectoryNames() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_))
+      names.push_back(entry.path().filename().string());
     return names;
   }
   static mode_t ModeOf(const char* path) {
@@ -295,7 +296,8 @@ TEST_F(ScoreFileTest, HugeFileLoadsInLittleMemory) {
     std::string tail = ", 7 \r\n";
     int fd = ::open("SNAKE.SCR", O_WRONLY | O_CREAT | O_TRUNC, 0666);
     ASSERT_EQ(::pwrite(fd, "ANN", 3, 0), 3);
-    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), kSize - off_t(tail.size())), ssize_t(tail.size()));
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), kSize - off_t(tail.size())),
+              ssize_t(tail.size()));
     ::close(fd);
   }
   pid_t child = ::fork();
@@ -359,7 +361,8 @@ TEST_F(ScoreFileTest, SaveRewritesAFileMountedInItsPlace) {
   WriteFile("SNAKE.SCR", "");
   pid_t child = ::fork();
   if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("mounted", "SNAKE.SCR", nullptr, MS_BIND, nullptr) != 0) {
       ::_exit(250);
     }
@@ -628,7 +631,9 @@ TEST_F(ScoreFileTest, GamesSavingAtOnceKeepEveryEntry) {
         char byte = 0;
         [[maybe_unused]] ssize_t r = ::read(start[0], &byte, 1);
         const std::string name = "R" + std::to_string(round) + "G" + std::to_string(game);
-        ::_exit(ErrorOf([&] { SaveNewEntry(loaded, round, {name, static_cast<std::int16_t>(game)}); }));
+        ::_exit(ErrorOf([&] {
+          SaveNewEntry(loaded, round, {name, static_cast<std::int16_t>(game)});
+        }));
       }
       games.push_back(child);
     }

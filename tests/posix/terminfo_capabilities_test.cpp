@@ -14,7 +14,8 @@ namespace {
 bool Described(std::string_view term) {
   // The entries of ncurses-base are there wherever libtinfo is; st's come with
   // ncurses-term, which a machine may lack.
-  return term != "st-256color" || system(("infocmp " + std::string(term) + " >/dev/null 2>&1").c_str()) == 0;
+  return term != "st-256color" ||
+         system(("infocmp " + std::string(term) + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 TEST(TerminfoCapabilitiesTest, ReadsEachTerminalTypesEntry) {

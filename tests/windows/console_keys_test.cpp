@@ -24,8 +24,11 @@ void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 class ConsoleKeysTest : public ::testing::TestWithParam<KeyCase> {};
 
-TEST_P(ConsoleKeysTest, GivesTheKey) { EXPECT_EQ(KeyFromConsoleEvent(GetParam().event), GetParam().key); }
+TEST_P(ConsoleKeysTest, GivesTheKey) {
+  EXPECT_EQ(KeyFromConsoleEvent(GetParam().event), GetParam().key);
+}
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Events, ConsoleKeysTest,
     ::testing::Values(
@@ -71,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"key_the_pc_had_not", {true, 0x5B, 91, 0, 0}, ""},
         KeyCase{"wine_key_without_codes", {true, 0, 0, 0, 0}, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 }  // namespace
 }  // namespace tumkins

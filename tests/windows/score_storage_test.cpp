@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "../score_file_test_support.h"
+#include "../test_support.h"
 #include "console/run_time_error.h"
 #include "scores/ranking.h"
 #include "scores/score_file.h"
 #include "scores/score_state.h"
 #include "scores/windows/file_error.h"
-#include "../score_file_test_support.h"
-#include "../test_support.h"
 
 namespace tumkins {
 namespace {
@@ -31,6 +31,7 @@ TEST(ScoreFileErrorTest, WindowsErrorsGiveTheGamesMessages) {
     DWORD error;
     int number;
   };
+  // clang-format off
   for (const Case& c : {Case{ERROR_ACCESS_DENIED, kPathFileAccessError},
                         Case{ERROR_WRITE_PROTECT, kPathFileAccessError},
                         Case{ERROR_PATH_NOT_FOUND, kPathFileAccessError},
@@ -49,6 +50,7 @@ TEST(ScoreFileErrorTest, WindowsErrorsGiveTheGamesMessages) {
 // Another program's handle on a file, closed at the end.
 struct OtherProgram {
   HANDLE file;
+  // clang-format on
   OtherProgram(const wchar_t* path, DWORD share)
       : file(CreateFileW(path, GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
                          FILE_ATTRIBUTE_NORMAL, nullptr)) {}

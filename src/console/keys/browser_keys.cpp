@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "console/screen/glyphs.h"
 #include "console/keys/pc_keys.h"
+#include "console/screen/glyphs.h"
 
 namespace tumkins {
 namespace {
@@ -16,6 +16,7 @@ struct NamedKey {
 };
 
 // KeyboardEvent.key names of the special keys ("Clear" is keypad 5 without Num Lock).
+// clang-format off
 constexpr NamedKey kNamedKeys[] = {
     {"ArrowUp", kUp},       {"ArrowDown", kDown},       {"ArrowLeft", kLeft},
     {"ArrowRight", kRight}, {"Home", kHome},             {"End", kEnd},
@@ -26,12 +27,17 @@ constexpr NamedKey kNamedKeys[] = {
     {"F8", FunctionKey(8)}, {"F9", FunctionKey(9)},      {"F10", FunctionKey(10)},
     {"F11", FunctionKey(11)}, {"F12", FunctionKey(12)},
 };
+// clang-format on
 
 // The one character a key value holds, or 0 when it holds more or is not UTF-8.
 char32_t SingleCharacter(std::string_view text) {
   if (text.empty()) return 0;
   const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  const std::size_t length = lead < 0x80    ? 1
+                             : lead >= 0xF0 ? 4
+                             : lead >= 0xE0 ? 3
+                             : lead >= 0xC0 ? 2
+                                            : 0;
   if (length == 0 || text.size() != length) return 0;
   char32_t character = length == 1 ? lead : lead & (0x3F >> (length - 1));
   for (std::size_t i = 1; i < length; ++i) {
@@ -64,7 +70,8 @@ KeyText CharacterKey(char32_t character, int modifiers) {
     if ((modifiers & kAlt) && kAltScans[character]) return SpecialKey(kAltScans[character]);
     if (modifiers & kCtrl) {
       if (c == ' ' || c == '@') return {};  // code 0 would pose as a special key
-      if ((c >= 'a' && c <= 'z') || (c >= '@' && c <= '_')) return TextKey(static_cast<char>(c & 0x1F));
+      if ((c >= 'a' && c <= 'z') || (c >= '@' && c <= '_'))
+        return TextKey(static_cast<char>(c & 0x1F));
     }
   }
   // Control and a key that has no control code gives the PC nothing, and these are the

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/screen/glyphs.h"
 #include "console/keys/pc_keys.h"
+#include "console/screen/glyphs.h"
 
 namespace tumkins {
 namespace {
@@ -44,6 +44,7 @@ struct Entry {
 
 // CSI [params] final: xterm's cursor keys and F1..F4 with modifiers (CSI 1;5C), kitty's
 // F1..F4, urxvt's shifted arrows, the Linux console's keypad 5.
+// clang-format off
 constexpr Entry<char> kCsiFinals[] = {
     {'A', Special(kUp)},    {'B', Special(kDown)},        {'C', Special(kRight)},
     {'D', Special(kLeft)},  {'H', Special(kHome)},        {'F', Special(kEnd)},
@@ -52,9 +53,11 @@ constexpr Entry<char> kCsiFinals[] = {
     {'Z', Special(kBackTab)},   {'a', Special(kUp, kShift)},    {'b', Special(kDown, kShift)},
     {'c', Special(kRight, kShift)}, {'d', Special(kLeft, kShift)},
 };
+// clang-format on
 
 // SS3 [modifier digits] final: application cursor keys, F1..F4, urxvt's Control arrows and
 // the application keypad.
+// clang-format off
 constexpr Entry<char> kSs3Finals[] = {
     {'A', Special(kUp)},    {'B', Special(kDown)},  {'C', Special(kRight)}, {'D', Special(kLeft)},
     {'H', Special(kHome)},  {'F', Special(kEnd)},   {'E', Special(kBegin)},
@@ -67,9 +70,11 @@ constexpr Entry<char> kSs3Finals[] = {
     {'r', Text('2')},  {'s', Text('3')},  {'t', Text('4')}, {'u', Text('5')}, {'v', Text('6')},
     {'w', Text('7')},  {'x', Text('8')},  {'y', Text('9')},
 };
+// clang-format on
 
 // CSI number ~ (VT220, xterm, Linux console, tmux, screen; urxvt with ^ $ @ for the
 // modifiers and 7/8 for Home/End).
+// clang-format off
 constexpr Entry<int> kTildeKeys[] = {
     {1, Special(kHome)},   {2, Special(kInsert)},   {3, Special(kDelete)}, {4, Special(kEnd)},
     {5, Special(kPageUp)}, {6, Special(kPageDown)}, {7, Special(kHome)},   {8, Special(kEnd)},
@@ -78,11 +83,14 @@ constexpr Entry<int> kTildeKeys[] = {
     {18, Special(FunctionKey(7))},  {19, Special(FunctionKey(8))},  {20, Special(FunctionKey(9))},
     {21, Special(FunctionKey(10))}, {23, Special(FunctionKey(11))}, {24, Special(FunctionKey(12))},
 };
+// clang-format on
 
 // The finals that end a CSI number sequence, and the modifiers urxvt means by them.
+// clang-format off
 constexpr Entry<char> kTildeFinals[] = {
     {'~', {0, {}, 0}}, {'^', {0, {}, kCtrl}}, {'$', {0, {}, kShift}}, {'@', {0, {}, kCtrl | kShift}},
 };
+// clang-format on
 
 // The Linux console's F1..F5: CSI [ A..E.
 constexpr Entry<char> kLinuxFunctionKeys[] = {
@@ -92,6 +100,7 @@ constexpr Entry<char> kLinuxFunctionKeys[] = {
 
 // kitty's keypad keys in CSI code u, read as the keys they stand for with NumLock off and
 // as the digits and operators with it on.
+// clang-format off
 constexpr Entry<int> kKittyKeypad[] = {
     {57399, Text('0')}, {57400, Text('1')}, {57401, Text('2')}, {57402, Text('3')},
     {57403, Text('4')}, {57404, Text('5')}, {57405, Text('6')}, {57406, Text('7')},
@@ -102,7 +111,7 @@ constexpr Entry<int> kKittyKeypad[] = {
     {57422, Special(kPageDown)}, {57423, Special(kHome)}, {57424, Special(kEnd)},
     {57425, Special(kInsert)}, {57426, Special(kDelete)}, {57427, Special(kBegin)},
 };
-
+// clang-format on
 
 bool InRange(char c, int low, int high) {
   const auto byte = static_cast<unsigned char>(c);
@@ -177,7 +186,8 @@ KeyText CodedKey(long code, int modifiers) {
   if (code < 0x80) {
     const char c = static_cast<char>(code);
     if ((modifiers & kAlt) && kAltScans[code]) return SpecialKey(kAltScans[code]);
-    if ((modifiers & kCtrl) && (c == ' ' || c == '@' || InRange(c, 'A', '_') || InRange(c, 'a', 'z')))
+    if ((modifiers & kCtrl) &&
+        (c == ' ' || c == '@' || InRange(c, 'A', '_') || InRange(c, 'a', 'z')))
       return ByteKey(static_cast<unsigned char>(c & 0x1f));
     return code < 0x20 ? ByteKey(static_cast<unsigned char>(code)) : TextKey(c);
   }
@@ -267,9 +277,10 @@ Step ControlSequence(std::string_view s, bool settle, int extra_modifiers) {
   const std::string_view parameters = s.substr(2, i - 2);
   const std::size_t intermediates = i;
   // urxvt ends shifted keys with '$' (CSI 7$), which would otherwise be an intermediate.
-  const bool dollar_final = !parameters.empty() &&
-                            parameters.find_first_not_of("0123456789") == std::string_view::npos;
-  while (i < s.size() && InRange(s[i], 0x20, 0x2f) && !(s[i] == '$' && i == intermediates && dollar_final))
+  const bool dollar_final =
+      !parameters.empty() && parameters.find_first_not_of("0123456789") == std::string_view::npos;
+  while (i < s.size() && InRange(s[i], 0x20, 0x2f) &&
+         !(s[i] == '$' && i == intermediates && dollar_final))
     ++i;
   if (i == s.size()) return Unfinished(s, settle, Skip::kControlSequence);
   const char final = s[i];
@@ -379,7 +390,8 @@ Step Utf8(std::string_view s, bool settle) {
     character = (character << 6) | (byte & 0x3f);
   }
   const bool overlong = (length == 3 && character < 0x800) || (length == 4 && character < 0x10000);
-  const bool invalid = overlong || (character >= 0xd800 && character <= 0xdfff) || character > 0x10ffff;
+  const bool invalid =
+      overlong || (character >= 0xd800 && character <= 0xdfff) || character > 0x10ffff;
   return Taken(length, invalid ? KeyText{} : CharacterKey(character));
 }
 
@@ -416,7 +428,9 @@ void KeyDecoder::Clear() {
   skip_ = Skip::kNone;
 }
 
-std::optional<int> KeyDecoder::TakeCursorStyle() { return std::exchange(cursor_style_, std::nullopt); }
+std::optional<int> KeyDecoder::TakeCursorStyle() {
+  return std::exchange(cursor_style_, std::nullopt);
+}
 
 std::size_t KeyDecoder::SkipBytes(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -438,7 +452,7 @@ std::size_t KeyDecoder::SkipBytes(std::string_view bytes) {
         }
         skip_ = Skip::kNone;
         return bytes[i + 1] == '\\' ? i + 2 : i;  // another ESC breaks the string off
-      case Skip::kStringAfterEscape:  // settled by Feed before any bytes are skipped
+      case Skip::kStringAfterEscape:              // settled by Feed before any bytes are skipped
       case Skip::kNone: return i;
     }
   }

@@ -38,8 +38,8 @@ constexpr PcKey FunctionKey(int n) {
 constexpr std::optional<PcKey> PcKeyByScan(std::uint8_t scan) {
   if (scan == 87) return FunctionKey(11);
   if (scan == 88) return FunctionKey(12);
-  for (const PcKey& key : {kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert,
-                           kDelete, kBegin}) {
+  for (const PcKey& key :
+       {kUp, kDown, kLeft, kRight, kHome, kEnd, kPageUp, kPageDown, kInsert, kDelete, kBegin}) {
     if (key.plain == scan) return key;
   }
   for (int n = 1; n <= 10; ++n) {

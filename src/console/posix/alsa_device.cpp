@@ -45,14 +45,13 @@ struct AlsaDevice::Library {
     return sw_params_current(pcm, params.data()) >= 0 && change(params.data()) >= 0 &&
            sw_params(pcm, params.data()) >= 0;
   }
-
 };
 
 namespace {
 
-constexpr int kStreamPlayback = 0;    // SND_PCM_STREAM_PLAYBACK
-constexpr int kNonBlocking = 1;       // SND_PCM_NONBLOCK
-constexpr int kAccessReadWrite = 3;   // SND_PCM_ACCESS_RW_INTERLEAVED
+constexpr int kStreamPlayback = 0;   // SND_PCM_STREAM_PLAYBACK
+constexpr int kNonBlocking = 1;      // SND_PCM_NONBLOCK
+constexpr int kAccessReadWrite = 3;  // SND_PCM_ACCESS_RW_INTERLEAVED
 constexpr int kFormatS16 = std::endian::native == std::endian::little ? 2 : 3;  // S16_LE, S16_BE
 
 // ALSA prints its complaints on stderr, which is the game's terminal.
@@ -72,7 +71,7 @@ bool Find(void* handle, const char* name, Function& function) {
 // again, and libasound does not survive being unloaded in between. Null when it is
 // missing or lacks a function.
 const AlsaDevice::Library* AlsaDevice::Load() {
-  static const Library* const loaded = [] () -> const Library* {
+  static const Library* const loaded = []() -> const Library* {
 #ifdef TUMKINS_HAVE_DLOPEN
     static Library library;
     Library& l = library;
@@ -114,15 +113,14 @@ std::unique_ptr<AlsaDevice> AlsaDevice::Open(int rate, double latency) {
   void* pcm = nullptr;
   if (l.open(&pcm, "default", kStreamPlayback, kNonBlocking) < 0 || !pcm) return nullptr;
   unsigned long buffer = 0, period = 0;
-  const bool ready =
-      l.set_params(pcm, kFormatS16, kAccessReadWrite, 1, static_cast<unsigned>(rate), 1,
-                   static_cast<unsigned>(latency * 1e6)) >= 0 &&
-      l.get_params(pcm, &buffer, &period) >= 0 && buffer > 0 &&
-      // The stream starts with the first frame written: every write is a whole run of
-      // tones with its lead-in, so nothing is gained by holding it back.
-      l.ChangeSoftware(pcm, [&](void* params) {
-        return l.sw_params_set_start_threshold(pcm, params, 1);
-      });
+  const bool ready = l.set_params(pcm, kFormatS16, kAccessReadWrite, 1, static_cast<unsigned>(rate),
+                                  1, static_cast<unsigned>(latency * 1e6)) >= 0 &&
+                     l.get_params(pcm, &buffer, &period) >= 0 && buffer > 0 &&
+                     // The stream starts with the first frame written: every write is a whole run
+                     // of tones with its lead-in, so nothing is gained by holding it back.
+                     l.ChangeSoftware(pcm, [&](void* params) {
+                       return l.sw_params_set_start_threshold(pcm, params, 1);
+                     });
   if (!ready) {
     l.close(pcm);
     return nullptr;

@@ -3,8 +3,8 @@
 // ALSA), the player finds no device and ends at once, and the game is silent.
 #include "console/posix/alsa_output.h"
 
-#include <fcntl.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -42,7 +42,7 @@ namespace {
   if (null < 0) _exit(0);
   for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
   if (dup2(commands, 3) < 0) _exit(0);
-  // Nothing of the game stays open here: not the terminal, not a file.
+    // Nothing of the game stays open here: not the terminal, not a file.
 #if TUMKINS_HAVE_CLOSE_RANGE
   if (close_range(4u, ~0u, 0) != 0)
 #endif
@@ -100,7 +100,8 @@ class AlsaOutput : public ToneOutput {
     sigpending(&pending);
     const bool was_pending = sigismember(&pending, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &pipe, &saved);
-    const bool broken = send(commands_, &command, sizeof command, MSG_DONTWAIT) < 0 && errno == EPIPE;
+    const bool broken =
+        send(commands_, &command, sizeof command, MSG_DONTWAIT) < 0 && errno == EPIPE;
     if (broken && !was_pending) {
       sigpending(&pending);
       int taken = 0;
@@ -135,7 +136,8 @@ class AlsaOutput : public ToneOutput {
       nanosleep(&step, nullptr);
 #endif
       clock_gettime(CLOCK_MONOTONIC, &after);
-      const long spent = (after.tv_sec - before.tv_sec) * 1'000'000'000L + (after.tv_nsec - before.tv_nsec);
+      const long spent =
+          (after.tv_sec - before.tv_sec) * 1'000'000'000L + (after.tv_nsec - before.tv_nsec);
       const long remaining = left.tv_sec * 1'000'000'000L + left.tv_nsec - spent;
       if (remaining <= 0) break;
       left = {remaining / 1'000'000'000L, remaining % 1'000'000'000L};
@@ -160,7 +162,7 @@ std::unique_ptr<ToneOutput> OpenAlsaOutput() {
   if (socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends) != 0) return nullptr;
   for (int end : ends) fcntl(end, F_SETFD, FD_CLOEXEC);
 #endif
-  struct sigaction reap {}, previous {};
+  struct sigaction reap = {}, previous = {};
   reap.sa_handler = ReapPlayer;
   sigemptyset(&reap.sa_mask);
   reap.sa_flags = SA_RESTART | SA_NOCLDSTOP;

@@ -31,6 +31,7 @@ bool exit_hook_registered = false;
 // Every signal whose default action ends the process, apart from the faults below: those
 // sent to end a program, the timers' and limits' ones and the others nobody here asks for.
 // A trap or a refused system call goes on past its instruction, so it is raised again too.
+// clang-format off
 constexpr int kEndingSignals[] = {
     SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
     SIGXFSZ, SIGPIPE, SIGSYS,  SIGTRAP,
@@ -47,6 +48,7 @@ constexpr int kEndingSignals[] = {
     SIGLOST,
 #endif
 };
+// clang-format on
 // Faults happen again when the faulting instruction is retried; they run on a stack of
 // their own.
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -91,7 +93,8 @@ void HandBack() {
   if (restore_length > 0) {
     // CAN first: it cancels any escape sequence a write was cut off in.
     WriteAll(STDOUT_FILENO, "\x18");
-    WriteAll(STDOUT_FILENO, std::string_view(restore_bytes, static_cast<std::size_t>(restore_length)));
+    WriteAll(STDOUT_FILENO,
+             std::string_view(restore_bytes, static_cast<std::size_t>(restore_length)));
   }
   // With SIGTTOU blocked, so that a program ending in the background is not stopped here
   // instead of ending.
@@ -265,7 +268,8 @@ TerminalMode::TerminalMode() {
     throw TerminalUnavailable(std::string("cannot read the terminal's settings: ") +
                               std::strerror(errno));
   }
-  if (!MakePipe()) throw TerminalUnavailable(std::string("cannot make a pipe: ") + std::strerror(errno));
+  if (!MakePipe())
+    throw TerminalUnavailable(std::string("cannot make a pipe: ") + std::strerror(errno));
 
   raw_settings = saved_settings;
   raw_settings.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP |

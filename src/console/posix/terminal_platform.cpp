@@ -12,10 +12,10 @@
 #include <ctime>
 #include <string>
 
-#include "console/screen/glyphs.h"
 #include "console/posix/locale_text.h"
 #include "console/posix/terminfo_capabilities.h"
 #include "console/run_time_error.h"
+#include "console/screen/glyphs.h"
 #include "console/window_wait.h"
 #include "system_features.h"
 
@@ -137,10 +137,13 @@ void TerminalPlatform::ReadInput(std::vector<KeyText>& keys) {
 void TerminalPlatform::DropInput() {
   char bytes[4096];
   const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
-  if (count > 0 && std::string_view(bytes, static_cast<std::size_t>(count)).find(kQuitWhileTooSmall) != std::string_view::npos) {
+  if (count > 0 &&
+      std::string_view(bytes, static_cast<std::size_t>(count)).find(kQuitWhileTooSmall) !=
+          std::string_view::npos) {
     throw ProgramEnd{};
   }
-  if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) throw TerminalLost();
+  if (count == 0 || (count < 0 && errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK))
+    throw TerminalLost();
 }
 
 void TerminalPlatform::DecodeInput(std::vector<KeyText>& keys) {

@@ -11,10 +11,10 @@
 
 #include "console/keys/key_decoder.h"
 #include "console/platform.h"
-#include "console/screen/window_picture.h"
-#include "console/vt/vt_renderer.h"
 #include "console/posix/terminal_mode.h"
+#include "console/screen/window_picture.h"
 #include "console/sound/tone_output.h"
+#include "console/vt/vt_renderer.h"
 #include "console/window_wait.h"
 
 namespace tumkins {
@@ -63,7 +63,7 @@ class TerminalPlatform : public Platform, private WaitSteps {
   VtRenderer renderer_;
   WindowPicture picture_;
   KeyDecoder decoder_;
-  std::string input_;  // one read's bytes, decoded a keyboard's worth at a time
+  std::string input_;        // one read's bytes, decoded a keyboard's worth at a time
   std::size_t decoded_ = 0;  // how many of them the decoder has had
   std::unique_ptr<ToneOutput> tones_;
   double last_input_ = 0;  // when the last input bytes came, for the Escape quiet time

@@ -22,7 +22,8 @@ struct Terminfo {
   char* (*tigetstr)(const char* name) = nullptr;
   int (*tigetflag)(const char* name) = nullptr;
   char* (*tiparm)(const char* format, ...) = nullptr;
-  char* (*tparm)(const char* format, long, long, long, long, long, long, long, long, long) = nullptr;
+  char* (*tparm)(const char* format, long, long, long, long, long, long, long, long,
+                 long) = nullptr;
   void* (*set_curterm)(void* terminal) = nullptr;
   int (*del_curterm)(void* terminal) = nullptr;
 
@@ -48,11 +49,13 @@ bool Find(void* library, const char* name, Function& function) {
 
 // The names of the library that holds terminfo: ncurses keeps it in a library of its own
 // on Linux and within itself on FreeBSD, OpenBSD and macOS; NetBSD has libterminfo.
+// clang-format off
 constexpr const char* kLibraryNames[] = {
     "libtinfo.so.6",   "libtinfo.so.5",   "libncursesw.so.6", "libncurses.so.6",
     "libtinfow.so.9",  "libncursesw.so.9", "libtinfow.so",    "libtinfo.so",
     "libncursesw.so",  "libncurses.so",   "libterminfo.so",   "libcurses.so",
     "libncurses.5.4.dylib", "libncurses.dylib"};
+// clang-format on
 
 // Once for the life of the process; null where no terminfo library can be had. A build
 // that takes every fallback uses tparm() even where tiparm() is there.
@@ -65,8 +68,10 @@ const Terminfo* LoadTerminfo() {
       Terminfo& t = terminfo;
       if (!TUMKINS_PORTABLE_BUILD) Find(library, "tiparm", t.tiparm);
       if (Find(library, "setupterm", t.setupterm) && Find(library, "tigetstr", t.tigetstr) &&
-          Find(library, "tigetflag", t.tigetflag) && (t.tiparm || Find(library, "tparm", t.tparm)) &&
-          Find(library, "set_curterm", t.set_curterm) && Find(library, "del_curterm", t.del_curterm)) {
+          Find(library, "tigetflag", t.tigetflag) &&
+          (t.tiparm || Find(library, "tparm", t.tparm)) &&
+          Find(library, "set_curterm", t.set_curterm) &&
+          Find(library, "del_curterm", t.del_curterm)) {
         return &terminfo;
       }
       t = Terminfo{};
@@ -114,13 +119,15 @@ std::optional<TerminalCapabilities> TerminfoCapabilities(const char* term) {
   TerminalCapabilities capabilities;
   capabilities.keypad_on = Capability(terminfo, "smkx");
   capabilities.keypad_off = Capability(terminfo, "rmkx");
-  const std::string set_shape = Capability(terminfo, "Ss"), reset_shape = Capability(terminfo, "Se");
+  const std::string set_shape = Capability(terminfo, "Ss"),
+                    reset_shape = Capability(terminfo, "Se");
   if (!set_shape.empty() && !reset_shape.empty()) {
     capabilities.insert_shape = Filled(terminfo.Expand(set_shape.c_str(), 6));  // a steady bar
     capabilities.start_shape = reset_shape;
   }
   capabilities.background_erase = terminfo.tigetflag("bce") > 0;
-  const std::string set_colour = Capability(terminfo, "Cs"), reset_colour = Capability(terminfo, "Cr");
+  const std::string set_colour = Capability(terminfo, "Cs"),
+                    reset_colour = Capability(terminfo, "Cr");
   if (!set_colour.empty() && !reset_colour.empty()) {
     capabilities.cursor_colour_on = Filled(terminfo.Expand(set_colour.c_str(), kCursorColour));
     capabilities.cursor_colour_off = reset_colour;

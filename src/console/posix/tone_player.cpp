@@ -42,8 +42,10 @@ int Timeout(double now, double when) {
 class Player {
  public:
   Player(std::unique_ptr<AlsaDevice> device, int commands)
-      : device_(std::move(device)), commands_(commands),
-        stream_(kRate, kAmplitude, kToneDelay), rest_from_(Now()) {}
+      : device_(std::move(device)),
+        commands_(commands),
+        stream_(kRate, kAmplitude, kToneDelay),
+        rest_from_(Now()) {}
 
   void Run() {
     for (;;) {
@@ -55,8 +57,9 @@ class Player {
       const double now = Now();
       double until = block_.empty() ? stream_.Due() : ToneStream::kNever;
       if (device_ && playing_) {
-        const std::size_t room = block_.empty() ? device_->BufferFrames()
-                                                : std::min(block_.size(), device_->BufferFrames() / 2);
+        const std::size_t room = block_.empty()
+                                     ? device_->BufferFrames()
+                                     : std::min(block_.size(), device_->BufferFrames() / 2);
         const int device_fds = device_->PollFor(room, fds + 1, kMostDescriptors);
         // A device that gives nothing to poll is taken to play as fast as the clock runs.
         blind_ = device_fds == 0;

@@ -35,7 +35,8 @@ int BlankFrom(const Screen& screen, int row) {
 // game's cursor stands, as a terminal's would: the run that ends there goes last, or one
 // that a few more cells take there, or one cell is written again that ends there (none can
 // for column 1 of a row that is not blank).
-void EndAtHiddenCursor(const Screen& screen, const CursorState& cursor, std::vector<TextRun>& runs) {
+void EndAtHiddenCursor(const Screen& screen, const CursorState& cursor,
+                       std::vector<TextRun>& runs) {
   if (cursor.visible) return;
   const int blank_from = BlankFrom(screen, cursor.row);
   for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
@@ -63,8 +64,8 @@ void EndAtHiddenCursor(const Screen& screen, const CursorState& cursor, std::vec
 
 char16_t GlyphUtf16(std::uint8_t code) { return static_cast<char16_t>(GlyphCodePoint(code)); }
 
-const ConsoleWrites& ConsoleWritePlanner::Picture(const ScreenChanges& changes, const Screen& screen,
-                                                  int visible_rows) {
+const ConsoleWrites& ConsoleWritePlanner::Picture(const ScreenChanges& changes,
+                                                  const Screen& screen, int visible_rows) {
   writes_.clear = changes.redraw;
   writes_.runs.clear();
   for (const CellSpan& span : changes.spans) {
@@ -90,18 +91,19 @@ const ConsoleWrites& ConsoleWritePlanner::Picture(const ScreenChanges& changes, 
   CursorState cursor = changes.cursor;
   cursor.row = std::min(cursor.row, std::max(visible_rows, 1));
   writes_.cursor = cursor;
-  if (changes.redraw || !changes.spans.empty() || cursor.row != cursor_.row || cursor.column != cursor_.column) {
+  if (changes.redraw || !changes.spans.empty() || cursor.row != cursor_.row ||
+      cursor.column != cursor_.column) {
     EndAtHiddenCursor(screen, cursor, writes_.runs);
   }
-  writes_.move_cursor = changes.redraw || cursor.row != cursor_.row || cursor.column != cursor_.column;
-  writes_.set_cursor_look =
-      changes.redraw || cursor.visible != cursor_.visible || cursor.insert_shape != cursor_.insert_shape;
+  writes_.move_cursor =
+      changes.redraw || cursor.row != cursor_.row || cursor.column != cursor_.column;
+  writes_.set_cursor_look = changes.redraw || cursor.visible != cursor_.visible ||
+                            cursor.insert_shape != cursor_.insert_shape;
   cursor_ = cursor;
   return writes_;
 }
 
-const ConsoleWrites& ConsoleWritePlanner::Notice(const std::vector<std::string>& lines,
-                                                 int rows) {
+const ConsoleWrites& ConsoleWritePlanner::Notice(const std::vector<std::string>& lines, int rows) {
   writes_.clear = true;
   writes_.runs.clear();
   int row = 1;

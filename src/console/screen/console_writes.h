@@ -28,8 +28,8 @@ struct ConsoleWrites {
   // runs: characters and colours, two calls.
   bool clear = false;
   std::vector<TextRun> runs;
-  CursorState cursor;         // where and how the cursor is to be
-  bool move_cursor = false;   // the cursor to cursor.row, cursor.column
+  CursorState cursor;            // where and how the cursor is to be
+  bool move_cursor = false;      // the cursor to cursor.row, cursor.column
   bool set_cursor_look = false;  // shown or hidden, in the insert block or the start shape
 
   // The console calls that carry these out.
@@ -49,7 +49,8 @@ class ConsoleWritePlanner {
   // last that is not blank; other changes write their runs, those of a row joined where
   // little lies between. Rows past the window are not written, and the cursor waits on the
   // last one that is.
-  const ConsoleWrites& Picture(const ScreenChanges& changes, const Screen& screen, int visible_rows);
+  const ConsoleWrites& Picture(const ScreenChanges& changes, const Screen& screen,
+                               int visible_rows);
 
   // `lines` in place of the game on a cleared window of `rows` rows, as many as fit, each on
   // a row of its own (they fit its width); the cursor hidden at the start of the row after.

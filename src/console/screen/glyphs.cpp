@@ -9,16 +9,19 @@ namespace tumkins {
 namespace {
 
 // Codes 0..31: the glyphs the PC shows for the control codes (0 as a space).
+// clang-format off
 constexpr char32_t kLowGlyphs[32] = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',  //   0:   ☺ ☻ ♥ ♦ ♣ ♠ •
     U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',  //   8: ◘ ○ ◙ ♂ ♀ ♪ ♫ ☼
     U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',  //  16: ► ◄ ↕ ‼ ¶ § ▬ ↨
     U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',  //  24: ↑ ↓ → ← ∟ ↔ ▲ ▼
 };
+// clang-format on
 
 constexpr char32_t kHouse = U'\u2302';  // 127: ⌂
 
 // Codes 128..255. 255, the no-break space, is shown as a plain space.
+// clang-format off
 constexpr char32_t kHighGlyphs[128] = {
     U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',  // 128: Ç ü é â ä à å ç
     U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',  // 136: ê ë è ï î ì Ä Å
@@ -37,6 +40,7 @@ constexpr char32_t kHighGlyphs[128] = {
     U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',  // 240: ≡ ± ≥ ≤ ⌠ ⌡ ÷ ≈
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U' ',       // 248: ° ∙ · √ ⁿ ² ■ nbsp
 };
+// clang-format on
 
 constexpr char32_t kNoBreakSpace = U'\u00A0';
 
@@ -97,7 +101,7 @@ constexpr std::array<Utf8Glyph, 256> kUtf8 = [] {
 
 // Typed characters that are not the code page's own glyphs but plainly mean one of them.
 constexpr std::pair<char32_t, std::uint8_t> kLookAlikes[] = {
-    {kNoBreakSpace, 255}, {U'\u03B2', 225} /* β */, {U'\u2211', 228} /* ∑ */,
+    {kNoBreakSpace, 255},     {U'\u03B2', 225} /* β */, {U'\u2211', 228} /* ∑ */,
     {U'\u03BC', 230} /* μ */, {U'\u2126', 234} /* Ω */, {U'\u03D5', 237} /* ϕ */,
     {U'\u2205', 237} /* ∅ */, {U'\u2208', 238} /* ∈ */,
 };
@@ -163,16 +167,17 @@ std::string PrintableGlyph(std::string_view text) {
     point = point << 6 | (next & 0x3F);
   }
   const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (point < smallest[length] || point > 0x10FFFF) return fallback;  // overlong or too big
-  if (point >= 0xD800 && point <= 0xDFFF) return fallback;            // a surrogate
+  if (point < smallest[length] || point > 0x10FFFF) return fallback;      // overlong or too big
+  if (point >= 0xD800 && point <= 0xDFFF) return fallback;                // a surrogate
   if (point < 0x20 || (point >= 0x7F && point <= 0x9F)) return fallback;  // C0, DEL, C1
   return std::string(text);
 }
 
 std::optional<std::uint8_t> Cp437FromUnicode(char32_t character) {
   if (character < 0x80) return static_cast<std::uint8_t>(character);
-  const auto found = std::lower_bound(kReverse.begin(), kReverse.end(), character,
-                                      [](const auto& entry, char32_t c) { return entry.first < c; });
+  const auto found =
+      std::lower_bound(kReverse.begin(), kReverse.end(), character,
+                       [](const auto& entry, char32_t c) { return entry.first < c; });
   if (found == kReverse.end() || found->first != character) return std::nullopt;
   return found->second;
 }

@@ -5,8 +5,9 @@
 namespace tumkins {
 
 CursorState ShownCursor(const Screen& screen) {
-  return {std::clamp(screen.cursor_row, 1, kScreenRows), std::clamp(screen.cursor_column, 1, kScreenColumns),
-          screen.cursor_visible, screen.insert_shape};
+  return {std::clamp(screen.cursor_row, 1, kScreenRows),
+          std::clamp(screen.cursor_column, 1, kScreenColumns), screen.cursor_visible,
+          screen.insert_shape};
 }
 
 const ScreenChanges& ScreenDiff::Next(const Screen& screen) {

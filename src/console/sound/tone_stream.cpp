@@ -20,9 +20,7 @@ std::int64_t ToneStream::FrameOf(double time) const {
   return FrameAt(time + delay_ - base_, rate_);
 }
 
-bool ToneStream::CarriesOn(const Tone& tone) const {
-  return FrameOf(tone.start) <= track_.End();
-}
+bool ToneStream::CarriesOn(const Tone& tone) const { return FrameOf(tone.start) <= track_.End(); }
 
 double ToneStream::Due() const {
   if (track_.End() > track_.Rendered()) return -kNever;  // a tone longer than one block

@@ -24,8 +24,9 @@ void ToneTrack::Render(std::span<std::int16_t> out) {
     const std::int64_t from = std::max(tone.begin, first);
     const std::int64_t to = std::min(tone.end, last);
     if (from >= to) continue;
-    RenderSquareWave(tone.frequency, rate_, from - tone.origin, amplitude_,
-                     out.subspan(static_cast<size_t>(from - first), static_cast<size_t>(to - from)));
+    RenderSquareWave(
+        tone.frequency, rate_, from - tone.origin, amplitude_,
+        out.subspan(static_cast<size_t>(from - first), static_cast<size_t>(to - from)));
   }
   rendered_ = last;
   DropFinished();

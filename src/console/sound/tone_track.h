@@ -28,7 +28,9 @@ class ToneTrack {
 
   std::int64_t Rendered() const { return rendered_; }
   // The frame after the last queued tone; Rendered() when nothing is queued.
-  std::int64_t End() const { return tones_.empty() ? rendered_ : std::max(rendered_, tones_.back().end); }
+  std::int64_t End() const {
+    return tones_.empty() ? rendered_ : std::max(rendered_, tones_.back().end);
+  }
   bool Idle() const { return tones_.empty(); }
 
  private:

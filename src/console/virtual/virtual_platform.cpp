@@ -27,7 +27,8 @@ void VirtualPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
     return;
   }
   now_ = std::max(now_, script_.front().at);
-  for (std::size_t taken = 0; taken < kTypeAhead && !script_.empty() && script_.front().at <= now_; ++taken) {
+  for (std::size_t taken = 0; taken < kTypeAhead && !script_.empty() && script_.front().at <= now_;
+       ++taken) {
     keys.push_back(std::move(script_.front().key));
     script_.pop_front();
   }
@@ -37,9 +38,7 @@ void VirtualPlatform::DiscardKeys() {
   while (!script_.empty() && script_.front().at <= now_) script_.pop_front();
 }
 
-void VirtualPlatform::Present(const Screen& screen) {
-  presented_ = screen;
-}
+void VirtualPlatform::Present(const Screen& screen) { presented_ = screen; }
 
 void VirtualPlatform::StartTone(int frequency, double start, double length) {
   tones_.push_back(ToneRecord{frequency, start, length});

@@ -15,7 +15,7 @@ constexpr std::string_view kGameModes = "\x1b[0;37;40m\x1b[?7l";
 constexpr std::string_view kClearAll = "\x1b[H\x1b[2J";
 constexpr std::string_view kHideCursor = "\x1b[?25l";
 constexpr std::string_view kShowCursor = "\x1b[?25h";
-constexpr std::string_view kLineFeed = "\n";        // down one row, in the same column
+constexpr std::string_view kLineFeed = "\n";         // down one row, in the same column
 constexpr std::string_view kReverseIndex = "\x1bM";  // up one row, in the same column
 
 // More changed cells than this and clearing the terminal may be cheaper.
@@ -151,7 +151,7 @@ void VtRenderer::MoveTo(Position to, Position from, const Screen& screen, std::s
 }
 
 void VtRenderer::WriteSpan(const Screen& screen, const Span& span, Position& at,
-                         std::string& out) const {
+                           std::string& out) const {
   MoveTo({span.row, span.first}, at, screen, out);
   for (int c = span.first; c <= span.last; ++c) out += glyphs_[screen.At(span.row, c)];
   // Past column 80 the cursor's place depends on the terminal: forget it.
@@ -159,7 +159,8 @@ void VtRenderer::WriteSpan(const Screen& screen, const Span& span, Position& at,
 }
 
 std::size_t VtRenderer::PlanSpans(const Screen& screen, Position at, Position cursor,
-                               std::optional<Position> saved_before, std::vector<Span>& spans) const {
+                                  std::optional<Position> saved_before,
+                                  std::vector<Span>& spans) const {
   // The cost of a move depends only on where it starts and ends, so each is measured
   // once: place i < n is the end of span i, place n the start, place n + 1 the place
   // saved before.
@@ -183,10 +184,12 @@ std::size_t VtRenderer::PlanSpans(const Screen& screen, Position at, Position cu
   // to[from][i]: from a place to the start of span i; to[from][n]: to the cursor.
   std::array<std::array<std::size_t, kOrderedSpans + 1>, kOrderedSpans + 2> to{};
   for (std::size_t from = 0; from <= n + 1; ++from) {
-    for (std::size_t i = 0; i < n; ++i) to[from][i] = cost(places[from], {spans[i].row, spans[i].first});
+    for (std::size_t i = 0; i < n; ++i)
+      to[from][i] = cost(places[from], {spans[i].row, spans[i].first});
     to[from][n] = cost(places[from], cursor);
   }
-  const std::size_t save = capabilities_.cursor_save.size(), restore = capabilities_.cursor_restore.size();
+  const std::size_t save = capabilities_.cursor_save.size(),
+                    restore = capabilities_.cursor_restore.size();
   const bool can_save = save > 0 && restore > 0;
 
   // Every order, and with each the place to save the cursor at (before the k-th span;
@@ -240,7 +243,8 @@ void VtRenderer::WriteChanges(const Screen& screen, const std::vector<CellSpan>&
   }
 
   std::size_t save_at = spans.size();
-  if (!spans.empty() && spans.size() <= kOrderedSpans) save_at = PlanSpans(screen, at, cursor, saved, spans);
+  if (!spans.empty() && spans.size() <= kOrderedSpans)
+    save_at = PlanSpans(screen, at, cursor, saved, spans);
   // A move, or the saved place and a move from there, whichever is shorter.
   auto move_to = [&](Position to) {
     std::string direct;

@@ -109,8 +109,8 @@ class VtRenderer {
   Cells shown_{};
   Position cursor_;
   std::optional<Position> saved_;  // the place the terminal holds saved, if the picture's own
-  int cursor_visible_ = -1;  // -1: unknown
-  int insert_shape_ = 0;     // the start shape until the game asks for the other
+  int cursor_visible_ = -1;        // -1: unknown
+  int insert_shape_ = 0;           // the start shape until the game asks for the other
   bool shape_changed_ = false;
   bool style_asked_ = false;
   std::optional<int> start_style_;  // DECSCUSR's parameter, as the terminal reported it

@@ -9,6 +9,8 @@
 #include "console/keys/browser_keys.h"
 #include "console/screen/glyphs.h"
 
+// The JavaScript in EM_JS is left as written: clang-format takes it for C++.
+// clang-format off
 // The page's side of the platform (page.js, in the same module) does the DOM and the
 // audio work; these are its entry points.
 EM_JS(void, PageSetRow, (int row, const char* text), { TumkinsPage.setRow(row, UTF8ToString(text)); });
@@ -27,6 +29,7 @@ EM_JS(void, PageExpectKeys, (int what, int eggs_eaten, int place),
 // Suspends the program until the page reports a key or `milliseconds` pass (negative:
 // until a key). One timer at the deadline, nothing that polls.
 EM_ASYNC_JS(void, PageSleep, (double milliseconds), { await TumkinsPage.sleep(milliseconds); });
+// clang-format on
 
 namespace tumkins {
 namespace {
@@ -129,5 +132,4 @@ EMSCRIPTEN_KEEPALIVE int tumkins_key(int modifiers) {
   tumkins::key_buffer[sizeof tumkins::key_buffer - 1] = '\0';
   return tumkins::active->TakeKey(tumkins::key_buffer, modifiers) ? 1 : 0;
 }
-
 }

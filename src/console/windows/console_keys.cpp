@@ -1,7 +1,7 @@
 #include "console/windows/console_keys.h"
 
-#include "console/screen/glyphs.h"
 #include "console/keys/pc_keys.h"
+#include "console/screen/glyphs.h"
 
 namespace tumkins {
 namespace {
@@ -36,9 +36,9 @@ KeyText KeyFromConsoleEvent(const ConsoleKeyEvent& event) {
   const bool ctrl = event.modifiers & (kLeftCtrl | kRightCtrl);
   const bool shift = event.modifiers & kShift;
 
-  const char16_t character = event.character != 0 ? event.character
+  const char16_t character = event.character != 0                       ? event.character
                              : IsControlCharacterKey(event.virtual_key) ? event.virtual_key
-                                                                         : 0;
+                                                                        : 0;
   if (character != 0) {
     if (character == '\t' && shift && !ctrl) return SpecialKey(pc_keys::kBackTab.plain);
     if (alt && !ctrl && character < 0x80) {

@@ -16,7 +16,7 @@ struct Saved {
   CONSOLE_CURSOR_INFO cursor{};
   HANDLE signal_event = nullptr;
   std::vector<KeyText> signalled;  // under `lock`
-  std::mutex lock;  // held while the modes are restored
+  std::mutex lock;                 // held while the modes are restored
   bool taken = false;
   LPTOP_LEVEL_EXCEPTION_FILTER previous_filter = nullptr;
 };

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "console/run_time_error.h"
+#include "console/window_wait.h"
 #include "console/windows/console_keys.h"
 #include "console/windows/timing.h"
-#include "console/window_wait.h"
 
 namespace tumkins {
 namespace {
@@ -19,9 +19,8 @@ constexpr double kTooSmallRecheck = 0.25;
 
 ConsolePlatform::ConsolePlatform()
     : writer_(mode_.output(), mode_.start_cursor_size()),
-      picture_({}, [this](const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
-        Draw(screen, changes, size);
-      }),
+      picture_({}, [this](const Screen& screen, const ScreenChanges& changes,
+                          TerminalSize size) { Draw(screen, changes, size); }),
       tones_(OpenToneOutput()),
       timer_(CreatePreciseTimer()) {
   if (!timer_) throw ConsoleUnavailable("no timer for the program's waits");
@@ -47,7 +46,8 @@ double ConsolePlatform::TimeOfDay() {
 std::optional<TerminalSize> ConsolePlatform::TakeSize() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(mode_.output(), &info)) return std::nullopt;  // as it was
-  const TerminalSize size{info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+  const TerminalSize size{info.srWindow.Bottom - info.srWindow.Top + 1,
+                          info.srWindow.Right - info.srWindow.Left + 1};
   const bool moved = info.srWindow.Top != window_.Top || info.srWindow.Left != window_.Left;
   window_ = info.srWindow;
   writer_.set_window(window_, info.dwSize.X);
@@ -86,16 +86,16 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
       if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
       if (record.EventType != KEY_EVENT) continue;  // focus, menu and mouse events
       const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
-      const KeyText key = KeyFromConsoleEvent({event.bKeyDown != FALSE, event.wVirtualKeyCode,
-                                               event.wVirtualScanCode,
-                                               static_cast<char16_t>(event.uChar.UnicodeChar),
-                                               event.dwControlKeyState});
+      const KeyText key = KeyFromConsoleEvent(
+          {event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
+           static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState});
       if (key.empty()) continue;
       // Also when the keyboard is full: this one ends the program while the notice shows.
       if (key == kQuitWhileTooSmall && picture_.too_small()) throw ProgramEnd{};
       // A key held down may come as one event with a count; what the keyboard has no
       // room for is dropped, as on the PC.
-      for (int n = std::max<int>(event.wRepeatCount, 1); n > 0 && keys.size() - before < kTypeAhead; --n) {
+      for (int n = std::max<int>(event.wRepeatCount, 1); n > 0 && keys.size() - before < kTypeAhead;
+           --n) {
         keys.push_back(key);
       }
     }

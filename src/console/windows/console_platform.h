@@ -15,9 +15,9 @@
 #include "console/screen/console_writes.h"
 #include "console/screen/window_picture.h"
 #include "console/sound/tone_output.h"
+#include "console/window_wait.h"
 #include "console/windows/console_mode.h"
 #include "console/windows/console_writer.h"
-#include "console/window_wait.h"
 
 namespace tumkins {
 

@@ -18,13 +18,15 @@ bool ConsoleWriter::Carry(const ConsoleWrites& writes) const {
   DWORD done = 0;
   if (writes.clear) {
     // Whole rows of the buffer, so that a window scrolled sideways is blank too.
-    const DWORD cells = static_cast<DWORD>(buffer_columns_) * static_cast<DWORD>(window_.Bottom - window_.Top + 1);
+    const DWORD cells =
+        static_cast<DWORD>(buffer_columns_) * static_cast<DWORD>(window_.Bottom - window_.Top + 1);
     const COORD top{0, window_.Top};
     FillConsoleOutputCharacterW(output_, L' ', cells, top, &done);
     FillConsoleOutputAttribute(output_, kGameColours, cells, top, &done);
   }
   for (const TextRun& run : writes.runs) {
-    const COORD at{static_cast<SHORT>(window_.Left + run.column - 1), static_cast<SHORT>(window_.Top + run.row - 1)};
+    const COORD at{static_cast<SHORT>(window_.Left + run.column - 1),
+                   static_cast<SHORT>(window_.Top + run.row - 1)};
     // wchar_t is UTF-16 here, as everywhere on Windows.
     if (!WriteConsoleOutputCharacterW(output_, reinterpret_cast<const wchar_t*>(run.text.data()),
                                       static_cast<DWORD>(run.text.size()), at, &done)) {
@@ -41,7 +43,8 @@ bool ConsoleWriter::Carry(const ConsoleWrites& writes) const {
 
 void ConsoleWriter::SetLook(const CursorState& cursor) const {
   // The insert mode's shape is the PC's full block.
-  const CONSOLE_CURSOR_INFO info{cursor.insert_shape ? 100 : start_cursor_size_, cursor.visible ? TRUE : FALSE};
+  const CONSOLE_CURSOR_INFO info{cursor.insert_shape ? 100 : start_cursor_size_,
+                                 cursor.visible ? TRUE : FALSE};
   SetConsoleCursorInfo(output_, &info);
 }
 

@@ -1,7 +1,8 @@
 #include "console/windows/wave_out_output.h"
 
 #include <windows.h>
-#include <mmsystem.h>
+
+#include <mmsystem.h>  // after windows.h, whose types it takes
 
 #include <algorithm>
 #include <cmath>
@@ -37,8 +38,12 @@ struct Block {
 class WaveOutOutput : public ToneOutput {
  public:
   WaveOutOutput(HWAVEOUT device, HANDLE done, HANDLE wake, HANDLE timer)
-      : device_(device), done_(done), wake_(wake), timer_(timer),
-        stream_(kRate, kAmplitude, kToneDelay), thread_([this] { Run(); }) {}
+      : device_(device),
+        done_(done),
+        wake_(wake),
+        timer_(timer),
+        stream_(kRate, kAmplitude, kToneDelay),
+        thread_([this] { Run(); }) {}
 
   ~WaveOutOutput() override {
     {

@@ -48,22 +48,18 @@ int ErrorNumberFor(int error) {
     case ETXTBSY:
     case ELOOP:
     case ENOENT:  // a directory that is not there (removed, or a shared one never made)
-    case ENOTDIR:
-      return kPathFileAccessError;
+    case ENOTDIR: return kPathFileAccessError;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return kDiskFull;
-    case EIO:
-      return kDeviceIOError;
+    case EFBIG: return kDiskFull;
+    case EIO: return kDeviceIOError;
     case ENXIO:
     case ENODEV:
 #ifdef ENOMEDIUM
     case ENOMEDIUM:
 #endif
       return kDiskNotReady;
-    default:
-      return kUnmappedFileError;
+    default: return kUnmappedFileError;
   }
 }
 
@@ -232,9 +228,9 @@ constexpr int kLongestLinkChain = 40;
 // What SNAKE.SCR names, past its symbolic links.
 struct FoundFile {
   enum Kind { kFile, kMissing, kRefused, kFailed } kind = kFailed;
-  std::string path;    // kFile: the regular file itself, reached through no further link
+  std::string path;     // kFile: the regular file itself, reached through no further link
   struct stat seen {};  // kFile: what lstat saw there
-  int error = 0;       // kFailed: why SNAKE.SCR could not be looked at
+  int error = 0;        // kFailed: why SNAKE.SCR could not be looked at
 };
 
 // Follows SNAKE.SCR to the regular file it is or leads to, so that reading and saving go
@@ -293,9 +289,11 @@ class TemporaryFile {
     static unsigned counter = 0;
     const Clock::time_point deadline = Clock::now() + kScoreLockWait;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string path = directory + "/" + std::string(kTemporaryPrefix) + std::to_string(::getpid()) + "." +
-                         std::to_string(++counter) + std::string(kTemporarySuffix);
-      Descriptor made(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+      std::string path = directory + "/" + std::string(kTemporaryPrefix) +
+                         std::to_string(::getpid()) + "." + std::to_string(++counter) +
+                         std::string(kTemporarySuffix);
+      Descriptor made(
+          ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
       if (!made.valid()) {
         if (errno != EEXIST) return false;
         continue;
@@ -304,7 +302,8 @@ class TemporaryFile {
       LockFile(made.get(), F_WRLCK, deadline, "SaveScores lock");
       struct stat opened {};
       struct stat named {};
-      if (::fstat(made.get(), &opened) != 0 || ::lstat(path.c_str(), &named) != 0 || !SameFile(opened, named)) {
+      if (::fstat(made.get(), &opened) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+          !SameFile(opened, named)) {
         continue;
       }
       file.Reset(made.Release());
@@ -348,7 +347,8 @@ void RemoveLeftovers(const std::string& directory, const struct stat* held) {
     std::string_view name = entry->d_name;
     if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) continue;
     struct stat named {};
-    if (::fstatat(directory_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode)) {
+    if (::fstatat(directory_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(named.st_mode)) {
       continue;
     }
     // The lock is held until the name is gone: a game that has just made the file and
@@ -370,7 +370,8 @@ void RemoveLeftovers(const std::string& directory, const struct stat* held) {
 void WriteAt(int fd, std::string_view data, off_t offset) {
   std::size_t done = 0;
   while (done < data.size()) {
-    ssize_t put = ::pwrite(fd, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
+    ssize_t put =
+        ::pwrite(fd, data.data() + done, data.size() - done, offset + static_cast<off_t>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
       RaiseFileError(errno, "SaveScores write");
@@ -383,7 +384,8 @@ void WriteAt(int fd, std::string_view data, off_t offset) {
 void ReserveSpace(int fd, std::string_view data) {
 #if TUMKINS_HAVE_POSIX_FALLOCATE
   int reserved = ::posix_fallocate(fd, 0, static_cast<off_t>(data.size()));
-  if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL) RaiseFileError(reserved, "SaveScores reserve");
+  if (reserved != 0 && reserved != EOPNOTSUPP && reserved != EINVAL)
+    RaiseFileError(reserved, "SaveScores reserve");
 #else
   // The bytes that go past the old end are written there first: they overwrite nothing,
   // and a full disk cuts the file back to what it was.
@@ -404,7 +406,8 @@ void ReserveSpace(int fd, std::string_view data) {
 void RewriteInPlace(int fd, std::string_view data) {
   ReserveSpace(fd, data);
   WriteAt(fd, data, 0);
-  if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0) RaiseFileError(errno, "SaveScores truncate");
+  if (::ftruncate(fd, static_cast<off_t>(data.size())) != 0)
+    RaiseFileError(errno, "SaveScores truncate");
   SyncFile(fd, "SaveScores sync");
 }
 
@@ -421,14 +424,16 @@ void Replace(int fd, const std::string& target, const struct stat& info, std::st
   }
   if (keeps_identity) {
     struct stat made {};
-    keeps_identity = ::fstat(temporary.file.get(), &made) == 0 &&
-                     (made.st_gid == info.st_gid || ::fchown(temporary.file.get(), -1, info.st_gid) == 0);
+    keeps_identity =
+        ::fstat(temporary.file.get(), &made) == 0 &&
+        (made.st_gid == info.st_gid || ::fchown(temporary.file.get(), -1, info.st_gid) == 0);
   }
   if (!keeps_identity) {
     RewriteInPlace(fd, data);
     return;
   }
-  if (::fchmod(temporary.file.get(), info.st_mode & 07777) != 0) RaiseFileError(errno, "SaveScores chmod");
+  if (::fchmod(temporary.file.get(), info.st_mode & 07777) != 0)
+    RaiseFileError(errno, "SaveScores chmod");
   temporary.Fill(data);
   if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
     // A file mounted in the place of SNAKE.SCR (one file handed into a container) can
@@ -499,7 +504,8 @@ bool ReadScoreFileAt(const ScoreLocation& location, const std::function<void(Sco
     // Only a regular file is opened: opening a device or a FIFO may do something.
     const FoundFile found = FindScoreFile(location.path);
     if (found.kind != FoundFile::kFile) return false;
-    Descriptor file(::open(found.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    Descriptor file(
+        ::open(found.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     struct stat info {};
     if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     if (!SameFile(info, found.seen)) {

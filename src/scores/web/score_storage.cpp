@@ -12,6 +12,8 @@
 #include "console/run_time_error.h"
 #include "scores/score_storage.h"
 
+// The JavaScript in EM_JS is left as written: clang-format takes it for C++.
+// clang-format off
 // The item's bytes in memory the program frees, their count in *length; *length is -1
 // when there is no item or the storage cannot be read, and -2 when the item holds a
 // character that is no byte.
@@ -35,6 +37,7 @@ EM_JS(int, StoreScoreBytes, (const char* data, int length),
 // as a file to download, so that the new entry is not lost with the page.
 EM_JS(void, ReportRefusedSave, (int reason, const char* data, int length),
       { TumkinsPage.saveRefused(reason, HEAPU8.slice(data, data + length)); });
+// clang-format on
 
 namespace tumkins {
 namespace {

@@ -35,7 +35,9 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
   RaiseRunTimeError(ScoreFileErrorFor(error), operation);
 }
 
-[[noreturn]] void RaiseLastError(std::string_view operation) { RaiseFileError(GetLastError(), operation); }
+[[noreturn]] void RaiseLastError(std::string_view operation) {
+  RaiseFileError(GetLastError(), operation);
+}
 
 // An open file handle, closed on every way out.
 class File {
@@ -62,7 +64,8 @@ class File {
 };
 
 HANDLE Open(const wchar_t* path, DWORD access) {
-  return CreateFileW(path, access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  return CreateFileW(path, access, kShareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                     nullptr);
 }
 
 // The file's bytes read through its handle from the start.
@@ -101,7 +104,8 @@ void LockFile(HANDLE file, DWORD flags, Clock::time_point deadline, std::string_
     OVERLAPPED at{};
     if (LockFileEx(file, flags | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &at)) return;
     const DWORD error = GetLastError();
-    if (error != ERROR_LOCK_VIOLATION && error != ERROR_SHARING_VIOLATION && error != ERROR_IO_PENDING) {
+    if (error != ERROR_LOCK_VIOLATION && error != ERROR_SHARING_VIOLATION &&
+        error != ERROR_IO_PENDING) {
       return;  // ERROR_INVALID_FUNCTION, ERROR_NOT_SUPPORTED
     }
     if (Clock::now() >= deadline) RaiseRunTimeError(kPermissionDenied, operation);
@@ -143,8 +147,8 @@ class TemporaryFile {
   bool Create() {
     static unsigned counter = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      std::wstring path = std::wstring(kTemporaryPrefix) + std::to_wstring(GetCurrentProcessId()) + L"." +
-                          std::to_wstring(++counter) + std::wstring(kTemporarySuffix);
+      std::wstring path = std::wstring(kTemporaryPrefix) + std::to_wstring(GetCurrentProcessId()) +
+                          L"." + std::to_wstring(++counter) + std::wstring(kTemporarySuffix);
       HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
       if (handle != INVALID_HANDLE_VALUE) {
@@ -184,7 +188,8 @@ class TemporaryFile {
 // makes it, and a writer whose file is gone then starts again.
 void RemoveLeftovers() {
   WIN32_FIND_DATAW found;
-  const std::wstring pattern = std::wstring(kTemporaryPrefix) + L"*" + std::wstring(kTemporarySuffix);
+  const std::wstring pattern =
+      std::wstring(kTemporaryPrefix) + L"*" + std::wstring(kTemporarySuffix);
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
@@ -225,7 +230,8 @@ void Replace(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info, std::string_vi
       const DWORD error = GetLastError();
       // A system that will not replace a file other games hold open, or a new file that
       // another game's clean-up took away: in place, then.
-      if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION && error != ERROR_FILE_NOT_FOUND) {
+      if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION &&
+          error != ERROR_FILE_NOT_FOUND) {
         RaiseFileError(error, "SaveScores rename");
       }
     } else if (GetLastError() != ERROR_ACCESS_DENIED) {

@@ -81,7 +81,8 @@ class WindowsConsoleTest : public ::testing::Test {
   static void AnswerWhen(PtyProcess& process, std::string_view text, std::string_view key,
                          double timeout = kTimeout) {
     ASSERT_TRUE(process.PumpUntil([&] { return ShowsText(process.screen(), text); }, timeout))
-        << "waiting for " << text << "\n" << process.screen().Dump();
+        << "waiting for " << text << "\n"
+        << process.screen().Dump();
     process.Type(key);
   }
   static void ExpectEndsWithStatusZero(PtyProcess& process) {
@@ -110,7 +111,8 @@ class WindowsConsoleTest : public ::testing::Test {
 
 TEST_F(WindowsConsoleTest, TitleAsTheTerminalShowsItThenEscapeEndsIt) {
   auto windows = StartWindows();
-  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(windows->screen(), kTitle); }, kStartTimeout))
+  ASSERT_TRUE(
+      windows->PumpUntil([&] { return ShowsText(windows->screen(), kTitle); }, kStartTimeout))
       << windows->screen().Dump();
   TemporaryDirectory elsewhere;
   auto terminal = StartTerminal(elsewhere.path());
@@ -133,18 +135,22 @@ TEST_F(WindowsConsoleTest, TheHiddenCursorWaitsWhereTheGameHasIt) {
   auto windows = StartWindows();
   Emulator& screen = windows->screen();
   auto cursor_at = [&](int row, int column) {
-    return windows->PumpUntil([&] { return screen.cursor_row() == row && screen.cursor_column() == column; },
-                              kTimeout);
+    return windows->PumpUntil(
+        [&] { return screen.cursor_row() == row && screen.cursor_column() == column; }, kTimeout);
   };
   ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(screen, "instructions?"); }, kStartTimeout))
       << screen.Dump();
-  EXPECT_TRUE(cursor_at(18, 60)) << "title: " << screen.cursor_row() << "," << screen.cursor_column();
+  EXPECT_TRUE(cursor_at(18, 60)) << "title: " << screen.cursor_row() << ","
+                                 << screen.cursor_column();
   windows->Type("y");
-  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(screen, "<Strike any key to play>"); }, kTimeout));
-  EXPECT_TRUE(cursor_at(21, 52)) << "instructions: " << screen.cursor_row() << "," << screen.cursor_column();
+  ASSERT_TRUE(
+      windows->PumpUntil([&] { return ShowsText(screen, "<Strike any key to play>"); }, kTimeout));
+  EXPECT_TRUE(cursor_at(21, 52)) << "instructions: " << screen.cursor_row() << ","
+                                 << screen.cursor_column();
   windows->Type(" ");
   ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(screen, "Expert"); }, kTimeout));
-  EXPECT_TRUE(cursor_at(15, 49)) << "level: " << screen.cursor_row() << "," << screen.cursor_column();
+  EXPECT_TRUE(cursor_at(15, 49)) << "level: " << screen.cursor_row() << ","
+                                 << screen.cursor_column();
   EXPECT_FALSE(screen.cursor_visible());
   windows->Type("\x1b");
   ExpectEndsWithStatusZero(*windows);
@@ -163,18 +169,21 @@ TEST_F(WindowsConsoleTest, AGameTheNameEntryAndTheHallOfFame) {
   AnswerWhen(*windows, "instructions?", "y", kStartTimeout);
   AnswerWhen(*windows, "<Strike any key to play>", " ");
   AnswerWhen(*windows, "Enter desired level", "2");
-  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(windows->screen(), "Level: 2"); }, kTimeout))
+  ASSERT_TRUE(
+      windows->PumpUntil([&] { return ShowsText(windows->screen(), "Level: 2"); }, kTimeout))
       << windows->screen().Dump();
   EXPECT_TRUE(ShowsText(windows->screen(), "Eggs Eaten: 0"));
   // The snake's head, heading right along row 12.
-  EXPECT_NE(windows->screen().Row(12).find("\u263a"), std::string::npos) << windows->screen().Dump();
+  EXPECT_NE(windows->screen().Row(12).find("\u263a"), std::string::npos)
+      << windows->screen().Dump();
 
   AnswerWhen(*windows, "LEVEL 2  HIGH SCORE", "", 30);
   ASSERT_TRUE(windows->PumpUntil([&] { return windows->screen().cursor_visible(); }, kTimeout));
   // Accented letters as the terminal's UTF-8, Backspace taking the X back.
   windows->Type("W\u00e9\u00fcX\x7f\r");
   AnswerWhen(*windows, "Play Again? (Y/N)", "n");
-  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(windows->screen(), "H A L L   O F   F A M E"); }, kTimeout));
+  ASSERT_TRUE(windows->PumpUntil(
+      [&] { return ShowsText(windows->screen(), "H A L L   O F   F A M E"); }, kTimeout));
   ExpectEndsWithStatusZero(*windows);
   EXPECT_TRUE(ShowsText(windows->screen(), "\u2502W\u00e9\u00fc ")) << windows->screen().Dump();
   ExpectSettingsHandedBack(*windows);
@@ -182,7 +191,8 @@ TEST_F(WindowsConsoleTest, AGameTheNameEntryAndTheHallOfFame) {
   // First of level 2's ten, whether or not an egg lay in the snake's way; the letters as
   // their code page 437 bytes.
   const std::string file = ScoreFile();
-  EXPECT_TRUE(std::regex_search(file, std::regex("OLD20,-1 \r\nW\x82\x81, [0-9]+ \r\nOLD21,-1 \r\n")))
+  EXPECT_TRUE(
+      std::regex_search(file, std::regex("OLD20,-1 \r\nW\x82\x81, [0-9]+ \r\nOLD21,-1 \r\n")))
       << file;
 }
 
@@ -239,7 +249,8 @@ TEST_F(WindowsConsoleTest, TheGamesEndSoundsThroughTheWaveOutput) {
   if (at > 0 && runs[at].first == 0) --at;
   if (at > 0 && runs[at].second < 44) --at;
   int high_halves = 0;
-  for (; at > 0 && (runs[at].second == 44 || runs[at].second == 45) && runs[at].first != 0; --at) ++high_halves;
+  for (; at > 0 && (runs[at].second == 44 || runs[at].second == 45) && runs[at].first != 0; --at)
+    ++high_halves;
   EXPECT_GT(high_halves, 10);
   for (const auto& run : runs) {
     if (run.first != 0) {
