@@ -30,15 +30,24 @@ var TumkinsPage = (function () {
 
   // --- The screen ----------------------------------------------------------------
   // Always text, never markup: a cell can hold any byte of a name or of the score file.
+  // A row keeps its text node and has its text replaced: the row is laid out again, but
+  // no node is made or taken away.
   function setRow(row, text) {
-    rows[row - 1].textContent = text;
+    const element = rows[row - 1];
+    if (element.firstChild) element.firstChild.data = text;
+    else element.textContent = text;
   }
 
+  // Only what changed is set, and a hidden cursor's place only when it shows again: in play
+  // the game moves the hidden cursor with every step, and each of these, even set to the
+  // value it has, has the cursor's style worked out again.
+  let cursorShown = false, cursorRow = 0, cursorColumn = 0, cursorInsert = false;
   function setCursor(row, column, visible, insert) {
-    cursor.style.setProperty('--row', row);
-    cursor.style.setProperty('--column', column);
-    cursor.classList.toggle('insert', !!insert);
-    cursor.hidden = !visible;
+    if (!!visible !== cursorShown) cursor.hidden = !(cursorShown = !!visible);
+    if (!visible) return;
+    if (row !== cursorRow) cursor.style.setProperty('--row', cursorRow = row);
+    if (column !== cursorColumn) cursor.style.setProperty('--column', cursorColumn = column);
+    if (!!insert !== cursorInsert) cursor.classList.toggle('insert', cursorInsert = !!insert);
   }
 
   // Cells of whole device pixels, no larger than the glyphs (so that box and block
