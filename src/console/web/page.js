@@ -495,6 +495,11 @@ var TumkinsPage = (function () {
 
   fitScreen();
   window.addEventListener('resize', fitScreen);
+  // The grid's font is asked for now, while the program is still on its way, rather than
+  // when the first row is drawn: where the browser lacks DejaVu Sans Mono the subset then
+  // comes with the program, and the title shows in it. Where the browser has it nothing
+  // is fetched (the font's first source is the local one, which a preload would skip).
+  if (document.fonts) document.fonts.load('1em "Tumkins Mono"').catch(() => {});
 
   return {
     sleep, wake, setRow, setCursor, tone, silence, ended, expectKeys, readScoreFile,
