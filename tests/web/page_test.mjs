@@ -24,15 +24,16 @@ after(async () => {
   await server?.close();
 });
 
-// Every oscillator the page starts, with its frequency and its start and stop times on
-// the audio clock.
+// Every oscillator the page starts, with its frequency, its start and stop times on the
+// audio clock, and whether it has ended.
 function recordTones() {
   window.tonesPlayed = [];
   const create = AudioContext.prototype.createOscillator;
   AudioContext.prototype.createOscillator = function () {
     const oscillator = create.call(this);
-    const record = { frequency: 0, start: null, stop: null };
+    const record = { frequency: 0, start: null, stop: null, ended: false };
     window.tonesPlayed.push(record);
+    oscillator.addEventListener('ended', () => { record.ended = true; });
     const start = oscillator.start.bind(oscillator);
     const stop = oscillator.stop.bind(oscillator);
     oscillator.start = (when) => { record.frequency = oscillator.frequency.value; record.start = when; start(when); };
@@ -223,6 +224,34 @@ test('a game reversed at once ends with 500 Hz and 50 Hz at their lengths, then 
     assert.deepEqual(await cursorOf(page), { visible: true, row: 23, column: 1, insert: false });
     await page.waitForSelector('#ended:not([hidden])');
     assert.equal(await storedScoreFile(page), null, 'a game that entered no table saves nothing');
+  } finally {
+    await close();
+  }
+});
+
+test('a tone asked for while the page suspends its audio is heard all the same', async () => {
+  const { page, close } = await openGame();
+  try {
+    // The page lets its audio go two seconds after the first key; a tone comes just as
+    // it does. The context is "running" until the suspension is done, as in Firefox and
+    // Safari (Chromium's says "suspended" at once).
+    await page.evaluate(() => {
+      const suspend = AudioContext.prototype.suspend;
+      const state = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, 'state').get;
+      AudioContext.prototype.suspend = function () {
+        AudioContext.prototype.suspend = suspend;
+        window.audio = this;
+        let done = false;
+        Object.defineProperty(this, 'state', { get: () => (done ? state.call(this) : 'running') });
+        const suspended = suspend.call(this).then(() => { done = true; });
+        TumkinsPage.tone(440, performance.now() / 1000, 0.1);
+        return suspended;
+      };
+    });
+    await page.keyboard.press('n');
+    await page.waitForFunction(() => window.tonesPlayed.some((tone) => tone.frequency === 440 && tone.ended),
+      { timeout: 6000 });
+    assert.equal(await page.evaluate(() => window.audio.state), 'running');
   } finally {
     await close();
   }

@@ -107,7 +107,10 @@ var TumkinsPage = (function () {
   // Browsers allow sound only after a gesture: the audio starts with the first key the
   // game takes, and tones before it are silent (their timing is the program's anyway).
   const kVolume = 0.08;
-  const kRestAfter = 2;  // seconds without a tone before the audio device is let go
+  // Seconds without a tone before the audio device is let go. Not less: in play a tone comes
+  // with every step, and suspending and resuming the audio between two of them costs the
+  // browser as much as running it (bench/web_page.mjs) and would put off each step's tone.
+  const kRestAfter = 2;
   let audio = null;
   let output = null;
   let sounding = [];  // {oscillator, end} in order of their start
@@ -134,14 +137,21 @@ var TumkinsPage = (function () {
     const wait = (end - audio.currentTime + kRestAfter) * 1000;
     restTimer = setTimeout(() => {
       restTimer = null;
-      if (sounding.length === 0 && audio.state === 'running') audio.suspend();
+      if (sounding.length > 0 || audio.state !== 'running') return;
+      // The audio runs until the suspension is done: a tone asked for meanwhile found it
+      // running, and is heard when it runs again.
+      audio.suspend().then(() => { if (sounding.length > 0) resumeAudio(); }, () => {});
     }, Math.max(wait, 0));
+  }
+
+  function resumeAudio() {
+    audio.resume().catch(() => {});  // a closed context, or one the browser holds back
   }
 
   // `start` is on the program's clock (performance.now() in seconds), `length` seconds.
   function tone(frequency, start, length) {
     if (!audio || frequency === 0) return;
-    if (audio.state === 'suspended') audio.resume();
+    if (audio.state !== 'running') resumeAudio();
     const now = audio.currentTime;
     // The program's clock on the audio clock. Taken afresh only when no tone is queued,
     // so that a tone that follows another starts exactly where that one ends (the audio
