@@ -161,7 +161,8 @@ async function checkLayout(page, label) {
     buttons: [...document.querySelectorAll('.touch-keys button')].map((button) => {
       const box = button.getBoundingClientRect();
       return { name: button.textContent, left: box.left, top: box.top,
-        right: box.right, bottom: box.bottom, width: box.width, height: box.height };
+        right: box.right, bottom: box.bottom, width: box.width, height: box.height,
+        fits: button.scrollWidth <= button.clientWidth };
     }),
     width: innerWidth, height: innerHeight,
     scrollWidth: document.documentElement.scrollWidth, scrollHeight: document.documentElement.scrollHeight,
@@ -172,6 +173,7 @@ async function checkLayout(page, label) {
   assert.ok(layout.scrollWidth <= layout.width && layout.scrollHeight <= layout.height, `${label}: the page scrolls`);
   for (const b of layout.buttons) {
     assert.ok(b.width >= 44 && b.height >= 44, `${label}: ${b.name} is ${b.width} x ${b.height}`);
+    assert.ok(b.fits, `${label}: ${b.name} is wider than its key`);
     assert.ok(b.left >= 0 && b.top >= 0 && b.right <= layout.width && b.bottom <= layout.height, `${label}: ${b.name} off the screen`);
     const covers = b.left < grid.right && b.right > grid.left && b.top < grid.bottom && b.bottom > grid.top;
     assert.ok(!covers, `${label}: ${b.name} covers the grid`);
