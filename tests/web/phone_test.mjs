@@ -155,6 +155,14 @@ test('a whole run by taps, swipes and text input: title, level, a game, the name
   }
 });
 
+// The phone turned, and the page refitted to it: the window's size changes at once, but its
+// resize event, on which the page refits, comes with the next frame.
+async function turnTo(page, viewport) {
+  await page.setViewport(viewport);
+  await page.waitForFunction((w) => innerWidth === w, {}, viewport.width);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+}
+
 // Every touch control: named by its key, large enough, on the screen, beside the grid.
 async function checkLayout(page, label) {
   const layout = await page.evaluate(() => ({
@@ -190,8 +198,7 @@ test('held upright the keys sit below the grid, on its side beside it, and turni
     assert.ok(await page.$eval('#turn-hint', (hint) => hint.offsetHeight > 0), 'the hint to turn the phone shows');
     await page.screenshot({ path: path.join(process.env.TUMKINS_SCREENSHOTS ?? '/tmp', 'tumkins-phone-upright.png') });
 
-    await page.setViewport(kSideways);
-    await page.waitForFunction((w) => innerWidth === w, {}, kSideways.width);
+    await turnTo(page, kSideways);
     const sideways = await checkLayout(page, 'sideways');
     assert.ok(sideways.grid.height >= 0.7 * kSideways.height, `on its side, the grid is ${sideways.grid.height} px high`);
     assert.ok(sideways.layout.buttons.every((b) => b.right <= sideways.grid.left || b.left >= sideways.grid.right),
@@ -204,8 +211,7 @@ test('held upright the keys sit below the grid, on its side beside it, and turni
     await checkLayout(page, 'sideways in play');
     await page.screenshot({ path: path.join(process.env.TUMKINS_SCREENSHOTS ?? '/tmp', 'tumkins-phone-sideways.png') });
 
-    await page.setViewport(kUpright);
-    await page.waitForFunction((w) => innerWidth === w, {}, kUpright.width);
+    await turnTo(page, kUpright);
     await checkLayout(page, 'upright in play');
     assert.ok((await screenBox(page)).width >= 0.9 * kUpright.width);
   } finally {
