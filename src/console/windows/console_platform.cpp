@@ -4,9 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "console/keys/console_keys.h"
 #include "console/run_time_error.h"
 #include "console/window_wait.h"
-#include "console/windows/console_keys.h"
 #include "console/windows/timing.h"
 
 namespace tumkins {

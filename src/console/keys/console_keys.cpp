@@ -1,4 +1,4 @@
-#include "console/windows/console_keys.h"
+#include "console/keys/console_keys.h"
 
 #include "console/keys/pc_keys.h"
 #include "console/screen/glyphs.h"

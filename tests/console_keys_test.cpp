@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "console/windows/console_keys.h"
+#include "console/keys/console_keys.h"
 
 namespace tumkins {
 namespace {
