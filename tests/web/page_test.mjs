@@ -244,7 +244,7 @@ test('a tone asked for while the page suspends its audio is heard all the same',
         let done = false;
         Object.defineProperty(this, 'state', { get: () => (done ? state.call(this) : 'running') });
         const suspended = suspend.call(this).then(() => { done = true; });
-        TumkinsPage.tone(440, performance.now() / 1000, 0.1);
+        Module.page.tone(440, performance.now() / 1000, 0.1);
         return suspended;
       };
     });

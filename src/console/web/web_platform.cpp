@@ -11,24 +11,33 @@
 
 // The JavaScript in EM_JS is left as written: clang-format takes it for C++.
 // clang-format off
-// The page's side of the platform (page.js, in the same module) does the DOM and the
-// audio work; these are its entry points.
-EM_JS(void, PageSetRow, (int row, const char* text), { TumkinsPage.setRow(row, UTF8ToString(text)); });
+// The page's side of the platform (page.js and its modules, loaded ahead of the program)
+// does the DOM and the audio work; Module.page holds its entry points.
+//
+// The page's way for keys into the program: the key value as UTF-8 in key_buffer, then
+// tumkins_key. The page knows nothing of the program's memory.
+EM_JS(void, PageOpen, (char* buffer, int size), {
+  Module.page.open((key, modifiers) => {
+    stringToUTF8(key, buffer, size);
+    return Module._tumkins_key(modifiers) === 1;
+  });
+});
+EM_JS(void, PageSetRow, (int row, const char* text), { Module.page.setRow(row, UTF8ToString(text)); });
 EM_JS(void, PageSetCursor, (int row, int column, int visible, int insert),
-      { TumkinsPage.setCursor(row, column, visible, insert); });
+      { Module.page.setCursor(row, column, visible, insert); });
 EM_JS(double, PageTimeOfDay, (), {
   const now = new Date();
   return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() + now.getMilliseconds() / 1000;
 });
 EM_JS(void, PageTone, (int frequency, double start, double length),
-      { TumkinsPage.tone(frequency, start, length); });
-EM_JS(void, PageSilence, (), { TumkinsPage.silence(); });
-EM_JS(void, PageEnded, (), { TumkinsPage.ended(); });
+      { Module.page.tone(frequency, start, length); });
+EM_JS(void, PageSilence, (), { Module.page.silence(); });
+EM_JS(void, PageEnded, (), { Module.page.ended(); });
 EM_JS(void, PageExpectKeys, (int what, int eggs_eaten, int place),
-      { TumkinsPage.expectKeys(what, eggs_eaten, place); });
+      { Module.page.expectKeys(what, eggs_eaten, place); });
 // Suspends the program until the page reports a key or `milliseconds` pass (negative:
 // until a key). One timer at the deadline, nothing that polls.
-EM_ASYNC_JS(void, PageSleep, (double milliseconds), { await TumkinsPage.sleep(milliseconds); });
+EM_ASYNC_JS(void, PageSleep, (double milliseconds), { await Module.page.sleep(milliseconds); });
 // clang-format on
 
 namespace tumkins {
@@ -48,7 +57,10 @@ constexpr std::size_t kNameTypeAhead = 256;
 // A key value ("ArrowUp", a character) is short; the page writes it here as UTF-8.
 char key_buffer[64];
 
-WebPlatform::WebPlatform() { active = this; }
+WebPlatform::WebPlatform() {
+  active = this;
+  PageOpen(key_buffer, sizeof key_buffer);
+}
 
 WebPlatform::~WebPlatform() {
   active = nullptr;
@@ -122,8 +134,6 @@ bool WebPlatform::TakeKey(std::string_view key, int modifiers) {
 // The page's keydown handler calls these, also while the program sleeps in a wait:
 // tumkins_key only queues the key (it never waits), and the page then wakes the wait.
 extern "C" {
-
-EMSCRIPTEN_KEEPALIVE char* tumkins_key_buffer() { return tumkins::key_buffer; }
 
 // The key value written into the buffer, with the modifiers (Shift 1, Alt 2, Control 4).
 // 1 when the game takes the key.

@@ -18,7 +18,7 @@
 // when there is no item or the storage cannot be read, and -2 when the item holds a
 // character that is no byte.
 EM_JS(char*, StoredScoreBytes, (int* length), {
-  const bytes = TumkinsPage.readScoreFile();
+  const bytes = Module.page.readScoreFile();
   if (bytes === null || bytes === undefined) {
     HEAP32[length >> 2] = bytes === null ? -1 : -2;
     return 0;
@@ -31,12 +31,12 @@ EM_JS(char*, StoredScoreBytes, (int* length), {
 
 // 0 when stored; 1 when the storage is full; 2 when it cannot be written at all.
 EM_JS(int, StoreScoreBytes, (const char* data, int length),
-      { return TumkinsPage.writeScoreFile(HEAPU8.subarray(data, data + length)); });
+      { return Module.page.writeScoreFile(HEAPU8.subarray(data, data + length)); });
 
 // The page says why beside the run-time report, and offers the bytes that were refused
 // as a file to download, so that the new entry is not lost with the page.
 EM_JS(void, ReportRefusedSave, (int reason, const char* data, int length),
-      { TumkinsPage.saveRefused(reason, HEAPU8.slice(data, data + length)); });
+      { Module.page.saveRefused(reason, HEAPU8.slice(data, data + length)); });
 // clang-format on
 
 namespace tumkins {

@@ -1,0 +1,95 @@
+// The game's tones through WebAudio: square waves, one at a time as on the PC's speaker.
+//
+// Browsers allow sound only after a gesture: the audio starts with the first key the
+// game takes, and tones before it are silent (their timing is the program's anyway).
+const kVolume = 0.08;
+// Seconds without a tone before the audio device is let go. Not less: in play a tone comes
+// with every step, and suspending and resuming the audio between two of them costs the
+// browser as much as running it (bench/web_page.mjs) and would put off each step's tone.
+const kRestAfter = 2;
+let audio = null;
+let output = null;
+let sounding = [];  // {oscillator, end} in order of their start
+let restTimer = null;
+let toAudioTime = null;  // audio clock minus the program's clock, in seconds
+// Every tone sounds this much later than the program's clock says, as the terminal's
+// and the console's players do: a tone that follows another is asked for by a wait
+// that may wake a little late, and it must still start where the one before ends.
+const kToneDelay = 0.02;
+
+export function startAudio() {
+  if (audio) return;
+  const AudioContextType = window.AudioContext || window.webkitAudioContext;
+  if (!AudioContextType) return;
+  audio = new AudioContextType();
+  output = audio.createGain();
+  output.gain.value = kVolume;
+  output.connect(audio.destination);
+  restLater(0);  // a key wait with no tone yet needs no running audio
+}
+
+function restLater(end) {
+  if (restTimer !== null) clearTimeout(restTimer);
+  const wait = (end - audio.currentTime + kRestAfter) * 1000;
+  restTimer = setTimeout(() => {
+    restTimer = null;
+    if (sounding.length > 0 || audio.state !== 'running') return;
+    // The audio runs until the suspension is done: a tone asked for meanwhile found it
+    // running, and is heard when it runs again.
+    audio.suspend().then(() => { if (sounding.length > 0) resumeAudio(); }, () => {});
+  }, Math.max(wait, 0));
+}
+
+function resumeAudio() {
+  audio.resume().catch(() => {});  // a closed context, or one the browser holds back
+}
+
+// `start` is on the program's clock (performance.now() in seconds), `length` seconds.
+export function tone(frequency, start, length) {
+  if (!audio || frequency === 0) return;
+  if (audio.state !== 'running') resumeAudio();
+  const now = audio.currentTime;
+  // The program's clock on the audio clock. Taken afresh only when no tone is queued,
+  // so that a tone that follows another starts exactly where that one ends (the audio
+  // clock moves in steps and may lag a little behind performance.now()).
+  if (sounding.length === 0 || toAudioTime === null) {
+    toAudioTime = now - performance.now() / 1000 + kToneDelay;
+  }
+  const begin = start + toAudioTime;
+  const end = begin + length;
+  if (end <= now) return;
+  const at = Math.max(begin, now);
+  // One tone at a time, as on the speaker: a new tone cuts the one before it short.
+  for (const earlier of sounding) {
+    if (earlier.end > at) {
+      earlier.oscillator.stop(at);
+      earlier.end = at;
+    }
+  }
+  const oscillator = audio.createOscillator();
+  oscillator.type = 'square';
+  oscillator.frequency.value = frequency;
+  oscillator.connect(output);
+  oscillator.start(at);
+  oscillator.stop(end);
+  const entry = { oscillator, end };
+  sounding.push(entry);
+  oscillator.onended = () => {
+    oscillator.disconnect();
+    sounding = sounding.filter((e) => e !== entry);
+  };
+  restLater(end);
+}
+
+export function silence() {
+  for (const entry of sounding) {
+    const oscillator = entry.oscillator;
+    oscillator.onended = null;
+    oscillator.stop();
+    oscillator.disconnect();
+  }
+  sounding = [];
+}
+
+// Browsers allow sound from the end of a touch or a click on, not from its start.
+window.addEventListener('pointerup', () => startAudio(), true);
