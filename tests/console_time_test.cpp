@@ -56,6 +56,30 @@ TEST(Clock, StartsAgainFromZeroAtMidnight) {
   EXPECT_LT(ClockSeconds(), 1.0f);
 }
 
+// Every reading of the day is handed back in single precision: equal to its own stored
+// copy, and never behind the reading a tick before. An FPU that computes in a wider format
+// (x87) handed back wider readings, so a step compared one with the stored reading of the
+// same tick, found it a hair behind, took it for midnight and ended at once.
+TEST(Clock, EveryReadingOfTheDayIsSinglePrecisionAndNeverGoesBack) {
+  constexpr long long kTicksPerDay = 0x1800B0;
+  long long wider = 0, backwards = 0;
+  float before = 0;
+  for (long long tick = 0; tick < kTicksPerDay; ++tick) {
+    const float reading = ClockSecondsAt(static_cast<double>(tick));
+    volatile float stored = reading;
+    if (reading != stored) ++wider;
+    if (reading < before) ++backwards;
+    before = stored;
+  }
+  EXPECT_EQ(wider, 0);
+  EXPECT_EQ(backwards, 0);
+  // The last tick before midnight, in single precision (86399.94 is not a float), and the
+  // first after it.
+  EXPECT_EQ(ClockSecondsAt(kTicksPerDay - 1), 86399.9375f);
+  EXPECT_EQ(ClockSecondsAt(kTicksPerDay), 0.0f);
+  EXPECT_EQ(ClockSecondsAt(1), 0.05f);
+}
+
 TEST(Clock, AwaitKeyOrClockWakesAtTheTickOrAKey) {
   VirtualPlatform platform(100.0);
   testing::StartFresh(platform);

@@ -229,6 +229,18 @@ TEST(Play, AFullRingStopsGrowingInsteadOfOverwritingItsTail) {
   EXPECT_EQ(testing::CellsShowing(2).size(), 1u);  // and a new egg came
 }
 
+// 1.1 - speed / 15 in double precision, stored in single: the same bits on every FPU.
+TEST(Speed, StepDelayIsTheDoubleDelayStoredInSinglePrecision) {
+  const float delays[] = {0x1.19999ap+0f, 0x1.088888p+0f, 0x1.eeeeeep-1f, 0x1.ccccccp-1f,
+                          0x1.aaaaaap-1f, 0x1.888888p-1f, 0x1.666666p-1f, 0x1.444444p-1f,
+                          0x1.222222p-1f, 0x1p-1f,        0x1.bbbbbcp-2f, 0x1.777778p-2f,
+                          0x1.333334p-2f, 0x1.dddddep-3f, 0x1.555556p-3f, 0x1.99999ap-4f};
+  for (int speed = 0; speed <= 15; ++speed) {
+    EXPECT_EQ(StepDelay(static_cast<std::int16_t>(speed)), delays[speed]) << speed;
+  }
+  EXPECT_EQ(StepDelay(17), 0.02f);  // the floor, which play never reaches
+}
+
 TEST(Speed, FollowsTheTableForEveryLevel) {
   // Each level's speeds as runs: (speed, last egg count with it).
   const std::vector<std::vector<std::pair<int, int>>> runs = {

@@ -10,12 +10,14 @@ constexpr long long kTicksPerDay = 0x1800B0;  // the tick count starts again at 
 }
 
 double ClockTicks() {
-  const double day = console.day_at_anchor + (console.platform->Now() - console.now_at_anchor);
-  return std::floor(day * kTicksPerSecond);
+  const double since_anchor = RoundToDouble(console.platform->Now() - console.now_at_anchor);
+  const double day = RoundToDouble(console.day_at_anchor + since_anchor);
+  return std::floor(RoundToDouble(day * kTicksPerSecond));
 }
 
 double TickTime(double ticks) {
-  return console.now_at_anchor + (ticks / kTicksPerSecond - console.day_at_anchor);
+  const double day = RoundToDouble(ticks / kTicksPerSecond);
+  return RoundToDouble(console.now_at_anchor + RoundToDouble(day - console.day_at_anchor));
 }
 
 float ClockSeconds() { return ClockSecondsAt(ClockTicks()); }
@@ -23,13 +25,14 @@ float ClockSeconds() { return ClockSecondsAt(ClockTicks()); }
 float ClockSecondsAt(double tick_count) {
   long long ticks = static_cast<long long>(tick_count) % kTicksPerDay;
   if (ticks < 0) ticks += kTicksPerDay;
-  const double seconds = static_cast<double>(ticks) / kTicksPerSecond;
+  const double seconds = RoundToDouble(static_cast<double>(ticks) / kTicksPerSecond);
   const long long whole = static_cast<long long>(seconds);
-  const int hundredths = static_cast<int>((seconds - static_cast<double>(whole)) * 100);
+  const double fraction = RoundToDouble(seconds - static_cast<double>(whole));
+  const int hundredths = static_cast<int>(RoundToDouble(fraction * 100));
   const long long hours = whole / 3600, minutes = whole / 60 % 60, secs = whole % 60;
-  // Single precision throughout, as the readings are compared in it.
-  return static_cast<float>(hours * 3600 + minutes * 60 + secs) +
-         static_cast<float>(hundredths) / 100.0f;
+  // Single precision throughout, each step rounded, as the readings are compared in it.
+  const float part = RoundToSingle(static_cast<float>(hundredths) / 100.0f);
+  return RoundToSingle(static_cast<float>(hours * 3600 + minutes * 60 + secs) + part);
 }
 
 }  // namespace tumkins

@@ -92,4 +92,19 @@ void SeedRandom(double value);
 // Rounds to the nearest integer, an exact half to the even neighbour.
 double RoundHalfEven(double value);
 
+// `value` rounded to single (or double) precision. An FPU that computes in a wider format
+// (x87, i386's baseline) keeps excess bits in a value it holds in a register, and a
+// comparison or a floor would see them: a reading of the clock compared with the same
+// reading stored would differ. Every real the game stores or compares goes through these,
+// each operation's result rounded as it is made, so that the game plays alike on every
+// FPU. A volatile store is the one rounding no compiler setting skips.
+inline float RoundToSingle(float value) {
+  volatile float stored = value;
+  return stored;
+}
+inline double RoundToDouble(double value) {
+  volatile double stored = value;
+  return stored;
+}
+
 }  // namespace tumkins

@@ -28,7 +28,7 @@ void CollectKeys(double deadline) {
 }
 
 void CollectKeysFor(double seconds) {
-  const double end = console.platform->Now() + seconds;
+  const double end = RoundToDouble(console.platform->Now() + seconds);
   while (console.platform->Now() < end) CollectKeys(end);
 }
 
@@ -73,7 +73,7 @@ namespace {
 
 // Platform time just past the moment the clock reaches `ticks`, so that the clock read
 // after waking has surely got there.
-double TimeOfTicks(double ticks) { return TickTime(ticks) + 1e-7; }
+double TimeOfTicks(double ticks) { return RoundToDouble(TickTime(ticks) + 1e-7); }
 
 }  // namespace
 

@@ -20,22 +20,22 @@ void PlayTone(int frequency, float duration) {
     StopTones();
     return;
   }
-  const long n = static_cast<long>(RoundHalfEven(static_cast<float>(duration * 22.0f)));
+  const long n = static_cast<long>(RoundHalfEven(RoundToSingle(duration * 22.0f)));
   if (n == 0) return;
 
   // A tone asked for while the one before still sounds is queued behind it: it starts
   // where that one ends, however late the wait below wakes, as the speaker's own queue
   // would have it. Only a tone asked for in silence starts at the moment it is asked.
   const bool queued = platform.Now() < console.tones_end;
-  const double ready = console.tones_end - kTonePeriod;
+  const double ready = RoundToDouble(console.tones_end - kTonePeriod);
   if (platform.Now() < ready) {
     PresentScreen();
     while (platform.Now() < ready) CollectKeys(ready);
   }
   const double start = queued ? console.tones_end : platform.Now();
-  const double length = static_cast<double>(n + n / 2) * kTonePeriod;
+  const double length = RoundToDouble(static_cast<double>(n + n / 2) * kTonePeriod);
   platform.StartTone(frequency, start, length);
-  console.tones_end = start + length;
+  console.tones_end = RoundToDouble(start + length);
 }
 
 void StopTones() {

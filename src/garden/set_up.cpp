@@ -20,7 +20,7 @@ constexpr int kStartRow = 12, kStartLength = 25;
 
 // The largest whole number not above RandomUnit() x `span`, in single precision.
 int DrawBelow(int span) {
-  return static_cast<int>(std::floor(RandomUnit() * static_cast<float>(span)));
+  return static_cast<int>(std::floor(RoundToSingle(RandomUnit() * static_cast<float>(span))));
 }
 
 }  // namespace

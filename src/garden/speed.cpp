@@ -22,7 +22,8 @@ std::int16_t SpeedFor(std::int16_t level, std::int16_t eggs_eaten) {
   // past the table.
   const SpeedRule& rule = kRules[level >= 0 && level <= 1 ? level : 2];
   // Single precision, as the game's reals are.
-  const float exact = static_cast<float>(eggs_eaten) / rule.eggs_per_step + rule.start;
+  const float share = RoundToSingle(static_cast<float>(eggs_eaten) / rule.eggs_per_step);
+  const float exact = RoundToSingle(share + rule.start);
   const double rounded = RoundHalfEven(exact);
   return rounded > rule.cap ? rule.cap : static_cast<std::int16_t>(rounded);
 }
@@ -30,7 +31,9 @@ std::int16_t SpeedFor(std::int16_t level, std::int16_t eggs_eaten) {
 void ComputeSpeed() { game.Speed = SpeedFor(game.Level, game.EggsEaten); }
 
 float StepDelay(std::int16_t speed) {
-  const float delay = static_cast<float>(1.1 - speed / 15.0);
+  // In double precision, then stored in single.
+  const double share = RoundToDouble(speed / 15.0);
+  const float delay = RoundToSingle(static_cast<float>(RoundToDouble(1.1 - share)));
   return delay < 0.02f ? 0.02f : delay;
 }
 

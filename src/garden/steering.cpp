@@ -15,10 +15,11 @@ constexpr float kSecondsPerDay = 86400.0f;
 
 // Time from the reading `t0` to the reading `t` of the clock. The clock starts again from
 // 0 at midnight, so a negative difference means midnight has passed: a day is added and
-// a step over midnight lasts its delay like any other.
+// a step over midnight lasts its delay like any other. Both readings are single
+// precision, and so is their difference: a reading compared with itself gives 0.
 float SecondsBetween(float t0, float t) {
-  float elapsed = t - t0;
-  if (elapsed < 0) elapsed += kSecondsPerDay;
+  float elapsed = RoundToSingle(t - t0);
+  if (elapsed < 0) elapsed = RoundToSingle(elapsed + kSecondsPerDay);
   return elapsed;
 }
 

@@ -19,6 +19,9 @@ bool Described(std::string_view term) {
 }
 
 TEST(TerminfoCapabilitiesTest, ReadsEachTerminalTypesEntry) {
+  EXPECT_FALSE(TerminfoCapabilities(nullptr).has_value()) << "TERM unset";
+  EXPECT_FALSE(TerminfoCapabilities("").has_value());
+  if (!TerminfoLibraryLoads()) GTEST_SKIP() << "no terminfo library (libtinfo) loads here";
   for (const auto& type : testing::kTerminalTypes) {
     SCOPED_TRACE(std::string(type.term));
     if (!Described(type.term)) continue;
@@ -30,8 +33,6 @@ TEST(TerminfoCapabilitiesTest, ReadsEachTerminalTypesEntry) {
     ASSERT_TRUE(capabilities.has_value());
     EXPECT_EQ(*capabilities, type.capabilities);
   }
-  EXPECT_FALSE(TerminfoCapabilities(nullptr).has_value()) << "TERM unset";
-  EXPECT_FALSE(TerminfoCapabilities("").has_value());
 }
 
 }  // namespace

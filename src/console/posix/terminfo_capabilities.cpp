@@ -107,6 +107,8 @@ std::string Filled(const char* expanded) { return expanded ? expanded : ""; }
 
 }  // namespace
 
+bool TerminfoLibraryLoads() { return LoadTerminfo() != nullptr; }
+
 std::optional<TerminalCapabilities> TerminfoCapabilities(const char* term) {
   if (term == nullptr || *term == '\0') return std::nullopt;
   const Terminfo* loaded = LoadTerminfo();

@@ -12,4 +12,8 @@ namespace tumkins {
 // has no entry for it (or there is no database, or no terminfo library at all).
 std::optional<TerminalCapabilities> TerminfoCapabilities(const char* term);
 
+// Whether a terminfo library can be loaded here at all (a cross build's sysroot may have
+// none); without one every terminal type gets plain ANSI.
+bool TerminfoLibraryLoads();
+
 }  // namespace tumkins
