@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "console/run_time_error.h"
 #include "test_support.h"
 
@@ -22,8 +21,8 @@ TEST_F(ConsoleScreen, TextTooLongForTheRowStartsOnTheNext) {
   PrintText("ABCDEFGHIJ");
   EXPECT_EQ(ScreenRow(3), std::string(80, ' '));
   EXPECT_EQ(ScreenRow(4).substr(0, 11), "ABCDEFGHIJ ");
-  EXPECT_EQ(console.screen.cursor_row, 4);
-  EXPECT_EQ(console.screen.cursor_column, 11);
+  EXPECT_EQ(CursorRow(), 4);
+  EXPECT_EQ(CursorColumn(), 11);
 }
 
 TEST_F(ConsoleScreen, TextLongerThanARowFromColumnOneWraps) {
@@ -36,11 +35,11 @@ TEST_F(ConsoleScreen, TextLongerThanARowFromColumnOneWraps) {
 TEST_F(ConsoleScreen, CursorStandsPastColumn80UntilTheNextCharacter) {
   MoveCursor(7, 79);
   PrintText("ab");
-  EXPECT_EQ(console.screen.cursor_row, 7);
-  EXPECT_EQ(console.screen.cursor_column, 81);
+  EXPECT_EQ(CursorRow(), 7);
+  EXPECT_EQ(CursorColumn(), 81);
   LineEnd();  // goes down one row only
-  EXPECT_EQ(console.screen.cursor_row, 8);
-  EXPECT_EQ(console.screen.cursor_column, 1);
+  EXPECT_EQ(CursorRow(), 8);
+  EXPECT_EQ(CursorColumn(), 1);
   MoveCursor(9, 80);
   PrintText("c");
   PrintText("d");  // one character never fits in no room: a line end first
@@ -59,13 +58,13 @@ TEST_F(ConsoleScreen, LineEndsOnRows24And25ScrollRows1To24Only) {
   EXPECT_EQ(ScreenRow(23).substr(0, 3), "X z");
   EXPECT_EQ(ScreenRow(24), std::string(80, ' '));
   EXPECT_EQ(ScreenRow(25)[0], 'Y');
-  EXPECT_EQ(console.screen.cursor_row, 24);
+  EXPECT_EQ(CursorRow(), 24);
   MoveCursor(25, 5);
   PrintLine("q");
   EXPECT_EQ(ScreenRow(25).substr(0, 6), "Y   q ") << ScreenDump();
   EXPECT_EQ(ScreenRow(1)[0], 'C');
-  EXPECT_EQ(console.screen.cursor_row, 24);
-  EXPECT_EQ(console.screen.cursor_column, 1);
+  EXPECT_EQ(CursorRow(), 24);
+  EXPECT_EQ(CursorColumn(), 1);
 }
 
 TEST_F(ConsoleScreen, NumberForms) {
@@ -90,7 +89,7 @@ TEST_F(ConsoleScreen, EveryCodeIsStoredAndReadBack) {
   const int expected[] = {1, 2, 7, 10, 13, 27, 219, 254};
   for (int column = 1; column <= 8; ++column) EXPECT_EQ(ReadCell(1, column), expected[column - 1]);
   EXPECT_EQ(ReadCell(25, 80), 32);
-  EXPECT_EQ(console.screen.cursor_column, 9);  // ReadCell leaves the cursor alone
+  EXPECT_EQ(CursorColumn(), 9);  // ReadCell leaves the cursor alone
 }
 
 TEST_F(ConsoleScreen, ClearScreenKeepsVisibility) {
@@ -98,19 +97,19 @@ TEST_F(ConsoleScreen, ClearScreenKeepsVisibility) {
   PrintText("x");
   ClearScreen();
   EXPECT_EQ(ScreenRow(10), std::string(80, ' '));
-  EXPECT_EQ(console.screen.cursor_row, 1);
-  EXPECT_EQ(console.screen.cursor_column, 1);
-  EXPECT_TRUE(console.screen.cursor_visible);
+  EXPECT_EQ(CursorRow(), 1);
+  EXPECT_EQ(CursorColumn(), 1);
+  EXPECT_TRUE(testing::Shown().cursor_visible);
 }
 
 TEST_F(ConsoleScreen, MoveCursorKeepsWhatIsLeftOut) {
   MoveCursor(5, 6);
   MoveCursor(std::nullopt, 20);
-  EXPECT_EQ(console.screen.cursor_row, 5);
-  EXPECT_EQ(console.screen.cursor_column, 20);
+  EXPECT_EQ(CursorRow(), 5);
+  EXPECT_EQ(CursorColumn(), 20);
   MoveCursor(std::nullopt, std::nullopt, 1);
-  EXPECT_TRUE(console.screen.cursor_visible);
-  EXPECT_EQ(console.screen.cursor_column, 20);
+  EXPECT_TRUE(testing::Shown().cursor_visible);
+  EXPECT_EQ(CursorColumn(), 20);
 }
 
 TEST_F(ConsoleScreen, OutOfRangeArgumentsAreIllegalFunctionCalls) {
@@ -125,7 +124,7 @@ TEST_F(ConsoleScreen, OutOfRangeArgumentsAreIllegalFunctionCalls) {
   for (const auto& call : calls) {
     EXPECT_EQ(testing::RunUntilEnd(call), "error 5");
   }
-  EXPECT_EQ(console.screen.cursor_row, 1);  // a refused move moves nothing
+  EXPECT_EQ(CursorRow(), 1);  // a refused move moves nothing
 }
 
 }  // namespace

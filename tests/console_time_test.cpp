@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "test_support.h"
 
 namespace tumkins {
@@ -22,14 +21,22 @@ TEST(Random, FirstNumbersWithAndWithoutSeeding) {
   EXPECT_EQ(RandomUnit(), 12820163.0f / 16777216.0f);
 }
 
+// The generator's state shows in the number drawn after it. A seed sets the state's top 16
+// bits from the seed's bit pattern and keeps its low byte: 0x00 at the start, 0xC3 after the
+// first draw (which leaves 0xB49EC3).
 TEST(Random, SeedMixesTheTopOfTheBitPatternAndKeepsTheLowByte) {
   VirtualPlatform platform;
   testing::StartFresh(platform);
-  console.random_state = 0xABCDEF;
-  SeedRandom(1.0);  // 0x3FF0000000000000: w = 0x3FF0 ^ 0x0000
-  EXPECT_EQ(console.random_state, (0x3FF0u << 8) | 0xEF);
-  SeedRandom(-2.5);  // 0xC004000000000000: w = 0xC004 ^ 0x0000
-  EXPECT_EQ(console.random_state, (0xC004u << 8) | 0xEF);
+  SeedRandom(1.0);  // 0x3FF0000000000000: w = 0x3FF0 ^ 0x0000, the state 0x3FF000
+  EXPECT_EQ(RandomUnit(), 12832451.0f / 16777216.0f);
+  testing::StartFresh(platform);
+  RandomUnit();
+  SeedRandom(1.0);  // the state 0x3FF0C3
+  EXPECT_EQ(RandomUnit(), 11442298.0f / 16777216.0f);
+  testing::StartFresh(platform);
+  RandomUnit();
+  SeedRandom(-2.5);  // 0xC004000000000000: w = 0xC004 ^ 0x0000, the state 0xC004C3
+  EXPECT_EQ(RandomUnit(), 8281210.0f / 16777216.0f);
 }
 
 TEST(Clock, MovesInTicksWithHundredths) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "console/run_time_error.h"
 #include "flow/error_report.h"
 #include "test_support.h"
@@ -59,8 +58,8 @@ TEST(ErrorReport, WrittenWhereOutputStoppedThenOneKeyEndsTheProgram) {
             Padded("Illegal function call in line 0 of module TUMKINS  at address 1234:ABCD"));
   EXPECT_EQ(ScreenRow(5), Padded(""));
   EXPECT_EQ(ScreenRow(6), Padded("Hit any key to return to system"));
-  EXPECT_EQ(console.screen.cursor_row, 7);
-  EXPECT_EQ(console.screen.cursor_column, 1);
+  EXPECT_EQ(CursorRow(), 7);
+  EXPECT_EQ(CursorColumn(), 1);
   EXPECT_EQ(platform.Now(), 2.0);  // it was "b" that ended it
   EXPECT_EQ(platform.keys_left(), 0u);
   EXPECT_TRUE(platform.presented().cursor_visible);

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "flow/program.h"
 #include "flow_test_support.h"
 #include "garden/game_state.h"
@@ -81,18 +80,19 @@ void PrintTo(const EscapeCase& c, std::ostream* out) { *out << c.name; }
 class EscapeAtAWait : public WholeRun, public ::testing::WithParamInterface<EscapeCase> {};
 
 TEST_P(EscapeAtAWait, EndsAtOnceOnABlankScreenWithStatusZero) {
-  // The seed the run must take: the clock's reading at start.
+  // The seed the run must take, the clock's reading at start, and no number drawn from it:
+  // the number drawn after the run is the first of that seed.
   VirtualPlatform twin;
   AttachPlatform(twin);
   SeedRandom(ClockSeconds());
-  const auto seeded = console.random_state;
+  const float first = RandomUnit();
 
   TypeFrom(1, GetParam().keys);
   EXPECT_EQ(RunToEnd(platform), 0);
   EXPECT_EQ(platform.waits.size(), GetParam().keys.size());
   EXPECT_EQ(platform.keys_left(), 0u);
   ExpectEndedOnBlankScreen();
-  EXPECT_EQ(console.random_state, seeded);
+  EXPECT_EQ(RandomUnit(), first);
 }
 
 // clang-format off

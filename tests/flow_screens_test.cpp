@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "flow/level.h"
 #include "flow/title.h"
 #include "flow_test_support.h"
@@ -40,9 +39,9 @@ class FlowScreens : public ::testing::Test {
     for (const KeyText& key : keys) platform.TypeAt(at++, key);
   }
   void ExpectEndedOnBlankScreen() {
-    EXPECT_TRUE(IsBlank(console.screen)) << testing::ScreenDump();
-    EXPECT_EQ(console.screen.cursor_row, 1);
-    EXPECT_EQ(console.screen.cursor_column, 1);
+    EXPECT_TRUE(IsBlank(testing::Shown())) << testing::ScreenDump();
+    EXPECT_EQ(CursorRow(), 1);
+    EXPECT_EQ(CursorColumn(), 1);
     EXPECT_TRUE(platform.presented().cursor_visible);  // handed back shown
   }
   WaitRecorder platform;
@@ -83,8 +82,8 @@ TEST_P(TitleAnswer, NAndLowerNSkipTheInstructions) {
   EXPECT_EQ(RunUntilEnd([] { ShowTitle(); }), "returned");
   ASSERT_EQ(platform.waits.size(), 1u);
   // Not echoed: the title stays as it was, the cursor after the question.
-  EXPECT_EQ(console.screen.cells, platform.waits[0].cells);
-  EXPECT_EQ(console.screen.cursor_column, 60);
+  EXPECT_EQ(testing::Shown().cells, platform.waits[0].cells);
+  EXPECT_EQ(CursorColumn(), 60);
 }
 
 // clang-format off
@@ -124,8 +123,8 @@ TEST_P(StrikeAnyKey, EveryKeyButEscapeGoesOnToPlay) {
   Type({"y", GetParam().key});
   EXPECT_EQ(RunUntilEnd([] { ShowTitle(); }), "returned");
   ASSERT_EQ(platform.waits.size(), 2u);
-  EXPECT_EQ(console.screen.cells, platform.waits[1].cells);
-  EXPECT_EQ(console.screen.cursor_column, 52);
+  EXPECT_EQ(testing::Shown().cells, platform.waits[1].cells);
+  EXPECT_EQ(CursorColumn(), 52);
 }
 
 // clang-format off
@@ -146,7 +145,7 @@ TEST_P(LevelDigit, SetsLevelAtOnce) {
   EXPECT_EQ(game.Level, GetParam());
   EXPECT_EQ(platform.waits.size(), 1u);
   // Not echoed: the prompt's row is as it was drawn.
-  EXPECT_EQ(testing::Row(console.screen, 15), testing::Row(platform.waits[0], 15));
+  EXPECT_EQ(testing::Row(testing::Shown(), 15), testing::Row(platform.waits[0], 15));
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelDigit, ::testing::Values(0, 1, 2));

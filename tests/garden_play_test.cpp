@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "garden/game_state.h"
 #include "garden/play.h"
 #include "garden/set_up.h"
@@ -85,13 +84,13 @@ TEST(Play, RunningIntoTheTailsCellEndsTheGameAndLeavesItBlank) {
   VirtualPlatform platform;
   StartGame(platform, 1);
   // An eight-cell snake around the stake at row 11, column 45, heading up into its tail.
-  for (int column = 22; column <= 46; ++column) console.screen.At(12, column) = ' ';
+  for (int column = 22; column <= 46; ++column) testing::PutCell(12, column, ' ');
   const int cells[8][2] = {{11, 44}, {12, 44}, {12, 45}, {12, 46},
                            {11, 46}, {10, 46}, {10, 45}, {10, 44}};
   for (int slot = 1; slot <= 8; ++slot) {
     game.SnakeRing.row[slot] = static_cast<std::int16_t>(cells[slot - 1][0]);
     game.SnakeRing.column[slot] = static_cast<std::int16_t>(cells[slot - 1][1]);
-    console.screen.At(cells[slot - 1][0], cells[slot - 1][1]) = slot == 1 ? 1 : 'O';
+    testing::PutCell(cells[slot - 1][0], cells[slot - 1][1], slot == 1 ? 1 : 'O');
   }
   game.HeadIndex = 1;
   game.TailIndex = 8;
@@ -202,14 +201,14 @@ TEST(Play, AFullRingStopsGrowingInsteadOfOverwritingItsTail) {
     auto [row, column] = cells[slot - 1];
     game.SnakeRing.row[slot] = static_cast<std::int16_t>(row);
     game.SnakeRing.column[slot] = static_cast<std::int16_t>(column);
-    console.screen.At(row, column) = slot == 1 ? 1 : 'O';
+    testing::PutCell(row, column, slot == 1 ? 1 : 'O');
   }
   game.HeadIndex = 1;
   game.TailIndex = 141;
   game.ColStep = 1;
   game.Speed = 4;
   game.GrowthCount = 100;
-  console.screen.At(10, 72) = 2;
+  testing::PutCell(10, 72, 2);
   game.EggOnBoard = 1;
   ASSERT_EQ(SnakeLength(), 141);
 
@@ -221,10 +220,10 @@ TEST(Play, AFullRingStopsGrowingInsteadOfOverwritingItsTail) {
   EXPECT_EQ(game.SnakeRing.row[141], 10);
   EXPECT_EQ(game.SnakeRing.column[141], 72);
   EXPECT_EQ(game.SnakeRing.column[140], 69);  // the new tail: row 11, column 69
-  EXPECT_EQ(console.screen.At(10, 72), 1);
-  EXPECT_EQ(console.screen.At(10, 71), 'O');
-  EXPECT_EQ(console.screen.At(11, 70), ' ');  // the old tail went
-  EXPECT_EQ(console.screen.At(11, 69), 'O');
+  EXPECT_EQ(ReadCell(10, 72), 1);
+  EXPECT_EQ(ReadCell(10, 71), 'O');
+  EXPECT_EQ(ReadCell(11, 70), ' ');  // the old tail went
+  EXPECT_EQ(ReadCell(11, 69), 'O');
   EXPECT_EQ(game.GrowthCount, 101);
   EXPECT_EQ(testing::CellsShowing(2).size(), 1u);  // and a new egg came
 }

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "garden/game_state.h"
 #include "garden/play.h"
 #include "garden/set_up.h"
@@ -56,7 +55,7 @@ std::vector<std::string> PictureWithoutEgg() {
   EXPECT_EQ(eggs.size(), 1u);
   for (auto [row, column] : eggs) {
     EXPECT_TRUE(row >= 2 && row <= 22 && column >= 22 && column <= 47) << row << "," << column;
-    console.screen.At(row, column) = ' ';
+    testing::PutCell(row, column, ' ');
   }
   return testing::GardenPicture();
 }
@@ -73,14 +72,14 @@ void ExpectStartState() {
   EXPECT_EQ(game.ColStep, 1);
   EXPECT_EQ(game.EggsEaten, 0);
   EXPECT_EQ(game.EggOnBoard, 1);
-  EXPECT_FALSE(console.screen.cursor_visible);
+  EXPECT_FALSE(testing::Shown().cursor_visible);
 }
 
 TEST(GardenSetUp, DrawsTheGardenAndGivesTheStartingState) {
   VirtualPlatform platform;
   testing::StartFresh(platform);
-  console.screen.cursor_visible = true;
-  console.screen.At(25, 80) = 'x';  // whatever was on the screen goes
+  MoveCursor(std::nullopt, std::nullopt, 1);
+  testing::PutCell(25, 80, 'x');  // whatever was on the screen goes
   game.Level = 1;
   game.Speed = 9;
   game.GrowthCount = 7;
@@ -104,18 +103,18 @@ TEST(GardenSetUp, EggsLandOnlyOnEmptyCellsOfRows2To22AndColumns22To47) {
   int lowest_row = 99, highest_row = 0, lowest_column = 99, highest_column = 0;
   for (std::uint32_t seed = 0; seed < 20; ++seed) {
     testing::StartFresh(platform);
-    console.random_state = (seed * 2654435u + 12345u) & 0xFFFFFF;
+    SeedRandom(seed * 1234.5);
     SetUpGarden();
     // 300 of the 391 empty cells of the egg area: many draws are refused on the way.
     for (int egg = 0; egg < 300; ++egg) {
-      const Screen before = console.screen;
+      const Screen before = testing::Shown();
       PlaceEgg();
-      const int row = console.screen.cursor_row, column = console.screen.cursor_column - 1;
+      const int row = CursorRow(), column = CursorColumn() - 1;
       ASSERT_EQ(before.At(row, column), ' ') << row << "," << column;
-      ASSERT_EQ(console.screen.At(row, column), 2);
-      console.screen.At(row, column) = ' ';
-      ASSERT_EQ(console.screen.cells, before.cells) << "only the egg's cell changes";
-      console.screen.At(row, column) = 2;
+      Screen after = testing::Shown();
+      ASSERT_EQ(after.At(row, column), 2);
+      after.At(row, column) = ' ';
+      ASSERT_EQ(after.cells, before.cells) << "only the egg's cell changes";
       lowest_row = std::min(lowest_row, row);
       highest_row = std::max(highest_row, row);
       lowest_column = std::min(lowest_column, column);

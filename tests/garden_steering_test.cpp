@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "garden/game_state.h"
 #include "garden/steering.h"
 #include "garden_test_support.h"
@@ -88,12 +87,12 @@ TEST(StepTime, AnEarlyKeyDoesNotShortenTheStepAndLaterKeysWait) {
 TEST(StepTime, EscapeEndsTheProgramAtOnce) {
   VirtualPlatform platform;
   testing::StartFresh(platform);
-  console.screen.At(12, 46) = 1;
+  testing::PutCell(12, 46, 1);
   game.Speed = 4;
   platform.TypeAt(0.3, "\x1b");
   EXPECT_EQ(testing::RunUntilEnd([] { ReadKeyTimed(); }), "end");
   EXPECT_EQ(platform.Now(), 0.3);
-  EXPECT_EQ(console.screen.cells, Screen::BlankCells());
+  EXPECT_EQ(testing::Shown().cells, Screen::BlankCells());
 }
 
 // A paste in play fills the keyboard; an Escape typed after it is still acted on, within
@@ -158,7 +157,7 @@ TEST(Steering, EachKeyHasItsEffect) {
     platform.TypeAt(0.02, c.key);
     platform.TypeAt(3.0, "z");  // ends a pause, if there is one
     testing::StartFresh(platform);
-    console.screen.At(5, 5) = 'x';
+    testing::PutCell(5, 5, 'x');
     game.Speed = 10;
     std::int16_t col_step = 9, row_step = 9;
     const std::string how = testing::RunUntilEnd([&] { ReadSteering(col_step, row_step); });
@@ -166,7 +165,7 @@ TEST(Steering, EachKeyHasItsEffect) {
     if (outcome == "ends") {
       EXPECT_EQ(how, "end");
       EXPECT_EQ(platform.Now(), 0.02);
-      EXPECT_EQ(console.screen.cells, Screen::BlankCells());
+      EXPECT_EQ(testing::Shown().cells, Screen::BlankCells());
       continue;
     }
     EXPECT_EQ(how, "returned");
@@ -199,13 +198,13 @@ TEST(Steering, ThePauseBeginsAfterTheStepAndAnyKeyButEscapeEndsIt) {
     platform.TypeSpecialAt(0.01, 59);
     platform.TypeAt(c.pause_key_at, c.pause_key);
     testing::StartFresh(platform);
-    console.screen.At(5, 5) = 'x';
+    testing::PutCell(5, 5, 'x');
     game.Speed = 10;
     std::int16_t col_step = 9, row_step = 9;
     EXPECT_EQ(testing::RunUntilEnd([&] { ReadSteering(col_step, row_step); }), c.how);
     EXPECT_EQ(platform.Now(), c.ends_at);
     if (std::string(c.how) == "end") {
-      EXPECT_EQ(console.screen.cells, Screen::BlankCells());
+      EXPECT_EQ(testing::Shown().cells, Screen::BlankCells());
     } else {
       EXPECT_EQ(col_step, 0);
       EXPECT_EQ(row_step, 0);

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "console/virtual/virtual_platform.h"
 #include "garden/game_state.h"
+#include "test_support.h"
 
 namespace tumkins::testing {
 
@@ -33,7 +33,7 @@ inline std::vector<std::string> GardenPicture() {
   for (int row = 1; row <= kScreenRows; ++row) {
     std::string line;
     for (int column = 1; column <= kScreenColumns; ++column)
-      line += GardenChar(console.screen.At(row, column));
+      line += GardenChar(static_cast<std::uint8_t>(ReadCell(row, column)));
     line.erase(line.find_last_not_of(' ') + 1);
     rows.push_back(line);
   }
@@ -45,27 +45,27 @@ inline std::vector<std::pair<int, int>> CellsShowing(std::uint8_t code) {
   std::vector<std::pair<int, int>> cells;
   for (int row = 1; row <= kScreenRows; ++row)
     for (int column = 1; column <= kScreenColumns; ++column)
-      if (console.screen.At(row, column) == code) cells.emplace_back(row, column);
+      if (ReadCell(row, column) == code) cells.emplace_back(row, column);
   return cells;
 }
 
 // Moves the egg on the board to (row, column), which must be empty.
 inline void MoveEggTo(int row, int column) {
-  for (auto [r, c] : CellsShowing(2)) console.screen.At(r, c) = ' ';
-  console.screen.At(row, column) = 2;
+  for (auto [r, c] : CellsShowing(2)) PutCell(r, c, ' ');
+  PutCell(row, column, 2);
 }
 
 inline constexpr double kTick = 65536.0 / 1193180.0;
 
 // The clock's reading at virtual time `now` of a platform whose day starts at
-// `time_of_day`. Starts the console afresh, so only for use after the play under test.
+// `time_of_day`. Starts the console afresh, so only for use after the play under test; the
+// platform it attaches outlives the test, so nothing is left pointing at a platform gone.
 inline float ClockAt(double time_of_day, double now) {
-  VirtualPlatform platform(time_of_day);
+  static VirtualPlatform platform;
+  platform = VirtualPlatform(time_of_day);
   AttachPlatform(platform);
   platform.Advance(now);
-  const float reading = ClockSeconds();
-  console.platform = nullptr;
-  return reading;
+  return ClockSeconds();
 }
 
 }  // namespace tumkins::testing

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "flow/error_report.h"
 #include "garden/game_state.h"
 #include "scores/high_scores.h"
@@ -183,7 +182,7 @@ TEST_P(RankingTest, EntersBelowEveryEqualOrHigherScoreAndOnlyItsLevelChanges) {
     EXPECT_EQ(platform.keys_left(), 4u);  // the name entry never came
     return;
   }
-  EXPECT_EQ(console.screen.cursor_row, c.place + 7);
+  EXPECT_EQ(CursorRow(), c.place + 7);
   EXPECT_EQ(Cells(c.place + 7, 30, 4), "new ");
   ScoreTable expected;
   for (int k = 1; k <= 30; ++k) expected[k] = entries[k - 1];

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "scores/print_formatted.h"
 #include "scores_test_support.h"
 
@@ -67,8 +66,8 @@ TEST_F(PrintFormattedTest, WritesAtTheCursorWithoutALineEnd) {
   MoveCursor(8, 24);
   PrintFormatted("####", 42);
   EXPECT_EQ(Cells(8, 24, 4), "  42");
-  EXPECT_EQ(console.screen.cursor_row, 8);
-  EXPECT_EQ(console.screen.cursor_column, 28);
+  EXPECT_EQ(CursorRow(), 8);
+  EXPECT_EQ(CursorColumn(), 28);
 }
 
 TEST_F(PrintFormattedTest, RunsOnAtColumnOneOfTheNextRowWhereTextWouldStartANewRow) {
@@ -76,8 +75,8 @@ TEST_F(PrintFormattedTest, RunsOnAtColumnOneOfTheNextRowWhereTextWouldStartANewR
   PrintFormatted("### &", 5, "ABCDEFGH");
   EXPECT_EQ(Cells(3, 75, 6), "  5 AB");
   EXPECT_EQ(Cells(4, 1, 7), "CDEFGH ");
-  EXPECT_EQ(console.screen.cursor_row, 4);
-  EXPECT_EQ(console.screen.cursor_column, 7);
+  EXPECT_EQ(CursorRow(), 4);
+  EXPECT_EQ(CursorColumn(), 7);
 }
 
 TEST_F(PrintFormattedTest, ScrollsWhenRunningOnPastTheLastScrollingRow) {

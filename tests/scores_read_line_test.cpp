@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "console/run_time_error.h"
 #include "scores/read_line.h"
 #include "scores_test_support.h"
@@ -180,7 +179,7 @@ TEST_F(ReadLineTest, EchoesAtTheCursorAndReturnsOnEnter) {
   EXPECT_EQ(Read(), "ann lee");
   EXPECT_EQ(Cells(8, 29, 9), " ann lee ");
   testing::ExpectCursor(8, 35, true);  // where it stood when Enter was pressed
-  EXPECT_FALSE(console.screen.insert_shape);
+  EXPECT_FALSE(testing::Shown().insert_shape);
   EXPECT_TRUE(platform.tones().empty());
 }
 
@@ -293,7 +292,7 @@ TEST_F(ReadLineTest, ControlCWritesBreakAtTheEndOfTheLineAndDropsWaitingKeys) {
   EXPECT_EQ(Cells(8, 30, 11), "abc*Break* ");
   testing::ExpectCursor(8, 40, true);
   EXPECT_EQ(platform.keys_left(), 0u);
-  EXPECT_TRUE(console.keys.empty());
+  EXPECT_EQ(PollKey(), "");
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/console_state.h"
 #include "test_support.h"
 
 namespace tumkins::testing {
@@ -21,14 +20,14 @@ class InScoreDirectory : public ::testing::Test {
 
 // Compares the console's 25 rows with `picture` (see ExpectPicture).
 inline void ExpectScreen(std::string_view picture) {
-  ExpectPicture(console.screen, picture);
+  ExpectPicture(testing::Shown(), picture);
   if (::testing::Test::HasFailure()) ADD_FAILURE() << ScreenDump();
 }
 
 inline void ExpectCursor(int row, int column, bool visible) {
-  EXPECT_EQ(console.screen.cursor_row, row);
-  EXPECT_EQ(console.screen.cursor_column, column);
-  EXPECT_EQ(console.screen.cursor_visible, visible);
+  EXPECT_EQ(CursorRow(), row);
+  EXPECT_EQ(CursorColumn(), column);
+  EXPECT_EQ(testing::Shown().cursor_visible, visible);
 }
 
 // `row` from `column` on, `width` cells.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <stdexcept>
 #include <system_error>
 
 #include "console/run_time_error.h"
@@ -16,9 +17,33 @@
 
 namespace tumkins::testing {
 
+namespace {
+VirtualPlatform* attached = nullptr;
+}  // namespace
+
+const Screen& Shown() {
+  if (!attached) throw std::logic_error("Shown() before StartFresh()");
+  PresentScreen();
+  return attached->presented();
+}
+
+void PutCell(int row, int column, std::uint8_t code) {
+  const int cursor_row = CursorRow(), cursor_column = CursorColumn();
+  MoveCursor(row, column);
+  WriteCharacter(code);
+  if (cursor_column > kScreenColumns) {
+    MoveCursorPastRowEnd(cursor_row);
+  } else {
+    MoveCursor(cursor_row, cursor_column);
+  }
+}
+
 std::string ScreenRow(int row) {
-  const auto& cells = console.screen.cells[row - 1];
-  return std::string(cells.begin(), cells.end());
+  std::string cells;
+  for (int column = 1; column <= kScreenColumns; ++column) {
+    cells += static_cast<char>(ReadCell(row, column));
+  }
+  return cells;
 }
 
 std::string ScreenDump() {
@@ -68,6 +93,7 @@ void ExpectPicture(const Screen& screen, std::string_view picture) {
 
 void StartFresh(VirtualPlatform& platform) {
   AttachPlatform(platform);
+  attached = &platform;
   game = GameState{};
   scores = ScoresState{};
 }

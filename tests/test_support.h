@@ -1,6 +1,7 @@
 // Helpers for tests on the virtual platform.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -8,10 +9,19 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "console/console_state.h"
+#include "console/screen/screen.h"
 #include "console/virtual/virtual_platform.h"
 
 namespace tumkins::testing {
+
+// The tests see the screen as the player does, through the services' own calls: the
+// picture as it would be shown now (the cells, the cursor's place, look and shape),
+// presented to the platform that StartFresh attached last.
+const Screen& Shown();
+
+// Writes `code` into the cell at (row, column) as the game writes characters, and leaves
+// the cursor where it was: a test's setting for the game to find there.
+void PutCell(int row, int column, std::uint8_t code);
 
 // Row `row` (1..25) of the console's buffer as text, code page 437 bytes as they are.
 std::string ScreenRow(int row);
@@ -26,7 +36,8 @@ std::string PictureRow(std::string_view row);
 // line end right after the opening quote, rows missing at the end blank.
 void ExpectPicture(const Screen& screen, std::string_view picture);
 
-// Attaches `platform` and resets every subsystem's state to program start.
+// Attaches `platform` and resets every subsystem's state to program start; Shown() reads
+// what is presented to it.
 void StartFresh(VirtualPlatform& platform);
 
 // Runs `body` and reports how it ended: "returned", "end" (EndProgram), "error N",

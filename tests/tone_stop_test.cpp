@@ -1,10 +1,7 @@
 // Every way out of the program silences the speaker, also while a long tone sounds.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "console/console.h"
-#include "console/console_state.h"
 #include "console/run_time_error.h"
 #include "flow/error_report.h"
 #include "flow/program.h"
@@ -12,6 +9,15 @@
 
 namespace tumkins {
 namespace {
+
+// Nothing sounds or waits to sound: a tone asked for now starts at once, not behind the
+// rest of one cut off.
+void ExpectNoToneScheduled(VirtualPlatform& platform) {
+  const double now = platform.Now();
+  PlayTone(440, 1);
+  ASSERT_FALSE(platform.tones().empty());
+  EXPECT_EQ(platform.tones().back().start, now);
+}
 
 TEST(ToneStop, EndProgramSilencesTheSoundingTone) {
   VirtualPlatform platform;
@@ -22,13 +28,13 @@ TEST(ToneStop, EndProgramSilencesTheSoundingTone) {
             }),
             "end");
   EXPECT_EQ(platform.silences(), 1);
-  EXPECT_LE(console.tones_end, platform.Now());
+  ExpectNoToneScheduled(platform);
 }
 
 // The report lets the sounding tone play on; the key that answers it ends the program,
 // which cuts what is left.
 TEST(ToneStop, ARunTimeErrorReportLetsTheToneSoundUntilItsKey) {
-  const double tone_end = 825 * kTonePeriod;  // PlayTone(50, 25): 1.416 s
+  // PlayTone(50, 25) sounds 1.416 s: the key comes after it or while it sounds.
   for (const double key_at : {5.0, 0.7}) {
     VirtualPlatform platform;
     testing::StartFresh(platform);
@@ -43,7 +49,8 @@ TEST(ToneStop, ARunTimeErrorReportLetsTheToneSoundUntilItsKey) {
               }),
               "end");
     EXPECT_EQ(platform.silences(), 1) << "silenced before the end, key at " << key_at;
-    EXPECT_DOUBLE_EQ(console.tones_end, std::min(tone_end, key_at)) << key_at;
+    EXPECT_EQ(platform.Now(), key_at);
+    ExpectNoToneScheduled(platform);
   }
 }
 

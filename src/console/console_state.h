@@ -1,5 +1,5 @@
 // The console services' state: the one aggregate behind every service, seen only by the
-// services themselves (and by tests, which inspect it). The game goes through console.h.
+// services themselves. The game, and the tests, go through console.h.
 #pragma once
 
 #include <cstdint>
