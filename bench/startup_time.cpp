@@ -1,5 +1,5 @@
 // Time from starting the binary in a pseudo-terminal to its first screen (the title),
-// and from Escape there to the terminal handed back.
+// and from Escape there to the terminal handed back (goal: within 75 ms).
 #include <cstdio>
 
 #ifdef TUMKINS_HAVE_VTERM
@@ -22,11 +22,15 @@ void Print(const char* what, std::vector<double> times) {
 
 int main() {
   constexpr int kRuns = 30;
-  std::vector<double> first_byte, title, escape;
-  for (int run = 0; run < kRuns; ++run) {
+  std::vector<double> first_byte, title, escape, escape_unanswered;
+  for (int run = 0; run < 2 * kRuns; ++run) {
+    // Every other run the terminal answers nothing, and the end, a moment after the start,
+    // waits for the answers a while.
+    const bool answers = run % 2 == 0;
     TemporaryDirectory directory;
     PtyOptions options;
     options.directory = directory.path();
+    options.answers = answers;
     PtyProcess game(TUMKINS_BINARY, options);
     double first = 0;
     const bool shown = game.PumpUntil(
@@ -39,20 +43,24 @@ int main() {
       std::printf("run %d: the title screen did not appear\n", run);
       return 1;
     }
-    title.push_back(SecondsNow() - game.started_at());
-    first_byte.push_back(first - game.started_at());
+    if (answers) {
+      title.push_back(SecondsNow() - game.started_at());
+      first_byte.push_back(first - game.started_at());
+    }
     const double pressed = SecondsNow();
     game.Type("\x1b");
     if (!game.WaitForExit(5)) {
       std::printf("run %d: Escape did not end the program\n", run);
       return 1;
     }
-    escape.push_back(SecondsNow() - pressed);
+    (answers ? escape : escape_unanswered).push_back(SecondsNow() - pressed);
   }
-  std::printf("%d runs in an 80 x 25 pseudo-terminal:\n", kRuns);
+  std::printf("%d runs in an 80 x 25 pseudo-terminal that answers as terminals do:\n", kRuns);
   Print("start to the first byte written", first_byte);
   Print("start to the title on screen", title);
   Print("Escape to the program's end", escape);
+  std::printf("%d runs in one that answers nothing:\n", kRuns);
+  Print("Escape at the title to the end", escape_unanswered);
   std::printf(
       "(Escape includes the quiet time that tells it from the start of a key's sequence)\n");
   return 0;

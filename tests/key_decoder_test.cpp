@@ -327,6 +327,93 @@ TEST(KeyDecoder, ACursorStyleReplyIsReportedNotTyped) {
   EXPECT_EQ(Show(keys), Show({K('x')}));
 }
 
+// A slow link brings the answer in pieces further apart than the quiet time: a device
+// control string that has begun is held through it, wherever it is cut, and never typed.
+// Only ESC P alone may still be Alt-Shift-P, unless an answer is awaited; a lone ESC is
+// Escape whatever follows later, for the Escape key cannot wait.
+TEST(KeyDecoder, ADeviceStringInPiecesIsHeldThroughTheQuietTime) {
+  for (const std::string reply : {"\x1bP1$r2 q\x1b\\", "\x1bP1$r6 q\x07"}) {
+    const std::string bytes = "a" + reply + "b";
+    for (bool awaited : {false, true}) {
+      for (std::size_t cut = 2; cut < bytes.size(); ++cut) {
+        SCOPED_TRACE(std::string(awaited ? "awaited" : "not awaited") + ", cut after " +
+                     std::to_string(cut));
+        KeyDecoder decoder;
+        decoder.ExpectReply(awaited);
+        Keys keys;
+        decoder.Feed(bytes.substr(0, cut), keys);
+        decoder.Flush(keys);  // the quiet time has passed
+        if (cut == 2) {
+          EXPECT_EQ(Show(keys), Show({K('a'), K('\x1b')})) << "ESC alone is Escape";
+          continue;
+        }
+        const bool alt_p = cut == 3 && !awaited;
+        EXPECT_EQ(decoder.HoldsString(), cut < 1 + reply.size() && !alt_p);
+        decoder.Flush(keys);  // and again, as a wait that ends on the time does
+        decoder.Feed(bytes.substr(cut), keys);
+        if (alt_p) {
+          ASSERT_GE(keys.size(), 2u);
+          EXPECT_EQ(Show({keys[0], keys[1]}), Show({K('a'), S(25)}));
+          continue;
+        }
+        EXPECT_EQ(Show(keys), Show({K('a'), K('b')}));
+        EXPECT_EQ(decoder.TakeCursorStyle(), reply[5] - '0');
+        EXPECT_FALSE(decoder.Pending());
+      }
+    }
+  }
+}
+
+// The string's time is the caller's: given up, it is dropped and what follows is read as
+// keys. One that runs past its bound is given up by the decoder. Keys dropped meanwhile
+// leave a string that has begun, whose rest is still to come.
+TEST(KeyDecoder, ADeviceStringIsGivenUpAtItsBounds) {
+  {
+    KeyDecoder decoder;
+    Keys keys = FeedAll(decoder, {"x\x1bP1$r"});
+    decoder.Flush(keys);
+    decoder.Clear();
+    EXPECT_TRUE(decoder.HoldsString());
+    decoder.DropString();
+    EXPECT_FALSE(decoder.Pending());
+    decoder.Feed("2 q", keys);
+    EXPECT_EQ(Show(keys), Show({K('x'), K('2'), K(' '), K('q')}));
+  }
+  {
+    KeyDecoder decoder;  // held long, then skipped through the quiet time to its end
+    Keys keys = FeedAll(decoder, {"\x1bP" + std::string(100, 'z')});
+    decoder.Flush(keys);
+    EXPECT_TRUE(decoder.HoldsString());
+    decoder.Feed(std::string(100, 'z') + "\x1b", keys);
+    decoder.Flush(keys);
+    decoder.Feed("\\y", keys);
+    EXPECT_EQ(Show(keys), Show({K('y')}));
+  }
+  {
+    KeyDecoder decoder;  // past 512 bytes it is no answer: read on (the first y is the 512th)
+    Keys keys = FeedAll(decoder, {"\x1bP" + std::string(509, 'z'), "yy"});
+    EXPECT_EQ(Show(keys), Show({K('y')}));
+    EXPECT_FALSE(decoder.HoldsString());
+  }
+  {
+    KeyDecoder decoder;  // other strings still end with the quiet time
+    Keys keys = FeedAll(decoder, {"\x1b]2;ti"});
+    decoder.Flush(keys);
+    EXPECT_FALSE(decoder.Pending());
+  }
+}
+
+TEST(KeyDecoder, AnAnswerToDeviceAttributesIsTold) {
+  KeyDecoder decoder;
+  Keys keys = FeedAll(decoder, {"\x1bP1$r2 q\x1b\\", "\x1b[?64;1;2", ";22cx"});
+  EXPECT_EQ(Show(keys), Show({K('x')}));
+  EXPECT_EQ(decoder.TakeCursorStyle(), 2);
+  EXPECT_TRUE(decoder.TakeAttributesReply());
+  EXPECT_FALSE(decoder.TakeAttributesReply()) << "told once";
+  decoder.Feed("\x1b[>1;10;0c\x1b[c", keys);  // DA2's answer and a request are no DA1 answer
+  EXPECT_FALSE(decoder.TakeAttributesReply());
+}
+
 TEST(KeyDecoder, ArbitraryBytesNeverYieldAMalformedKey) {
   // Every key text is one character, or code 0 and a nonzero scan code; never NUL alone.
   std::uint32_t state = 12345;

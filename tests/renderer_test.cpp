@@ -178,6 +178,7 @@ TEST(RendererCursorStyleTest, TheShapeHandedBackIsTheOneTheTerminalReported) {
     std::string_view start;
   } cases[] = {
       {"not asked: terminfo's reset", false, std::nullopt, "\x1b[2 q"},
+      {"not asked, answered all the same: not believed", false, 1, "\x1b[2 q"},
       {"asked, no answer: the user's default", true, std::nullopt, "\x1b[0 q"},
       {"a steady underline", true, 4, "\x1b[4 q"},
       {"a blinking block", true, 1, "\x1b[1 q"},
@@ -187,7 +188,7 @@ TEST(RendererCursorStyleTest, TheShapeHandedBackIsTheOneTheTerminalReported) {
     SCOPED_TRACE(c.what);
     VtRenderer renderer(TestGlyphs(), xterm);
     if (c.asked) {
-      EXPECT_EQ(renderer.AskCursorStyle(), "\x1bP$q q\x1b\\");
+      EXPECT_EQ(renderer.AskCursorStyle(), "\x1bP$q q\x1b\\\x1b[c");
     }
     Screen screen;
     ScreenDiff diff;
@@ -202,6 +203,10 @@ TEST(RendererCursorStyleTest, TheShapeHandedBackIsTheOneTheTerminalReported) {
   }
   VtRenderer no_shapes(TestGlyphs(), AnsiCapabilities(false));  // the Linux console
   EXPECT_EQ(no_shapes.AskCursorStyle(), "") << "nothing to hand back, so nothing asked";
+  TerminalCapabilities kitty = AnsiCapabilities(true);
+  kitty.reports_cursor_style = false;
+  VtRenderer unasked(TestGlyphs(), kitty);
+  EXPECT_EQ(unasked.AskCursorStyle(), "") << "an answer not to be believed is not asked for";
 }
 
 TEST_F(RendererTest, NothingSentNothingToHandBack) {
@@ -251,18 +256,18 @@ TEST_F(RendererTest, ARedrawRedrawsEverything) {
 // What each terminal type gets: its modes at the start, the insert shape, the erase, and
 // everything set undone at the end.
 TEST(RendererTerminalTypesTest, ModesShapesAndBlanksAsTheTerminalDescribesThem) {
-  const std::string xterm_end = "\x1b[0m\x1b[?7h\x1b[2 q\x1b[?1l\x1b>\x1b]112\x07\x1b[?25h";
+  const std::string xterm_end = "\x1b[0m\x1b[?7h\x1b[2 q\x1b[?1l\x1b>\x1b[?25h";
   const struct {
     std::string_view term, start, insert;
     std::string hand_back;
     bool blanks_written;
     // clang-format off
   } expected[] = {
-      {"xterm-256color", "\x1b[?1h\x1b=\x1b]12;#aaaaaa\x07", "\x1b[6 q", xterm_end, false},
+      {"xterm-256color", "\x1b[?1h\x1b=", "\x1b[6 q", xterm_end, false},
       {"screen", "\x1b[?1h\x1b=", "", "\x1b[0m\x1b[?7h\x1b[?1l\x1b>\x1b[?25h", true},
       {"st-256color", "\x1b[?1h\x1b=", "\x1b[6 q", "\x1b[0m\x1b[?7h\x1b[2 q\x1b[?1l\x1b>\x1b[?25h", false},
       {"linux", "", "", std::string(kHandBack), false},
-      {"tmux-256color", "\x1b[?1h\x1b=\x1b]12;#aaaaaa\x07", "\x1b[6 q", xterm_end, true},
+      {"tmux-256color", "\x1b[?1h\x1b=", "\x1b[6 q", xterm_end, true},
       {"dumb", "", "", std::string(kHandBack), true},
       {"no-such-terminal", "", "\x1b[6 q", "\x1b[0m\x1b[?7h\x1b[0 q\x1b[?25h", false},
   };

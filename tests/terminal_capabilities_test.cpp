@@ -21,7 +21,7 @@ TEST(KnownCapabilitiesTest, ShapesAndCursorColourForTheTerminalsKnownToTakeThem)
       {"alacritty", true, false},       {"rxvt-unicode", false, true},
       {"rxvt-unicode-256color", false, true},
       {"rxvt", false, false},           {"footloose", false, false},
-      {"xterm", false, false},          {"mlterm", false, false},
+      {"xterm", false, false},          {"mlterm", true, false},
       {"screen", false, false},         {"kitty-like", false, false},
   };
   // clang-format on
@@ -34,6 +34,8 @@ TEST(KnownCapabilitiesTest, ShapesAndCursorColourForTheTerminalsKnownToTakeThem)
     expected.keypad_on = "\x1b=";
     if (c.shapes) expected.insert_shape = decscusr_insert, expected.start_shape = decscusr_start;
     if (c.colour) expected.cursor_colour_on = colour_on, expected.cursor_colour_off = colour_off;
+    // kitty answers a blinking block for its user's default shape, whatever that is.
+    expected.reports_cursor_style = std::string_view(c.term) != "xterm-kitty";
     EXPECT_EQ(capabilities, expected);
   }
   TerminalCapabilities none;
@@ -55,6 +57,13 @@ TEST(KnownCapabilitiesTest, WhatTheEntryHasStays) {
   given = urxvt;
   AddKnownCapabilities("rxvt-unicode", given);
   EXPECT_EQ(given, urxvt);
+  TerminalCapabilities kitty;  // its own reset if it ever has one, but its user's default
+  kitty.insert_shape = "\x1b[5 q";
+  kitty.start_shape = "\x1b[2 q";
+  AddKnownCapabilities("xterm-kitty", kitty);
+  EXPECT_EQ(kitty.insert_shape, "\x1b[5 q");
+  EXPECT_EQ(kitty.start_shape, "\x1b[0 q");
+  EXPECT_FALSE(kitty.reports_cursor_style);
 }
 
 }  // namespace

@@ -23,8 +23,7 @@ struct TerminalType {
 inline const TerminalType kTerminalTypes[] = {
     {"xterm-256color",
      true,
-     {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", true, "\x1b]12;#aaaaaa\x07",
-      "\x1b]112\x07", kSave, kRestore}},
+     {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", true, "", "", kSave, kRestore}},
     {"screen", true, {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "", "", false, "", "", kSave, kRestore}},
     {"st-256color",
      true,
@@ -32,8 +31,7 @@ inline const TerminalType kTerminalTypes[] = {
     {"linux", true, {"", "", "", "", true, "", "", kSave, kRestore}},
     {"tmux-256color",
      true,
-     {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", false, "\x1b]12;#aaaaaa\x07",
-      "\x1b]112\x07", kSave, kRestore}},
+     {"\x1b[?1h\x1b=", "\x1b[?1l\x1b>", "\x1b[6 q", "\x1b[2 q", false, "", "", kSave, kRestore}},
     {"dumb", true, {"", "", "", "", false, "", "", "", ""}},
     {"no-such-terminal", false, AnsiCapabilities(true)},
 };

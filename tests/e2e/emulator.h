@@ -71,6 +71,16 @@ class Emulator {
   int cursor_shape() const { return cursor_shape_; }
   bool cursor_blink() const { return cursor_blink_; }
 
+  // What the terminal has answered to the program's questions (DA1, DECRQSS ...) since
+  // the last call, for a terminal that answers; no key is pressed meanwhile.
+  std::string TakeAnswers() {
+    std::string answers;
+    char buffer[256];
+    for (std::size_t length; (length = vterm_output_read(vt_, buffer, sizeof buffer)) > 0;)
+      answers.append(buffer, length);
+    return answers;
+  }
+
   // The bytes the terminal sends for `key` in the modes the program has set (the cursor
   // keys and the keypad in their application modes after smkx).
   std::string KeyBytes(VTermKey key) {

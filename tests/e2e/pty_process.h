@@ -85,12 +85,15 @@ struct PtyOptions {
   bool as_job = false;
   std::vector<std::string> environment{};  // more variables, NAME=value
   std::vector<std::string> arguments{};    // after the program's name (for a runner such as wine)
+  // The emulator's answers to the program's questions go back to it, as a real terminal's
+  // do; otherwise the terminal answers nothing and the tests answer for it.
+  bool answers = false;
 };
 
 class PtyProcess {
  public:
   PtyProcess(const std::string& binary, const PtyOptions& options)
-      : emulator_(options.rows, options.columns) {
+      : emulator_(options.rows, options.columns), answers_(options.answers) {
     winsize size{};
     size.ws_row = static_cast<unsigned short>(options.rows);
     size.ws_col = static_cast<unsigned short>(options.columns);
@@ -234,8 +237,30 @@ class PtyProcess {
       const std::string_view bytes(buffer, static_cast<std::size_t>(count));
       output_.append(bytes);
       emulator_.Write(bytes);
+      if (answers_) {
+        const std::string answers = emulator_.TakeAnswers();
+        if (!answers.empty()) Type(answers);
+      }
       if (on_output_) on_output_(bytes);
     }
+  }
+
+  // What is left unread in the terminal's input once the program has ended: what the
+  // shell would read next.
+  std::string InputLeft() {
+    termios settings{}, raw{};
+    tcgetattr(slave_, &settings);
+    raw = settings;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_cc[VMIN] = 0;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(slave_, TCSANOW, &raw);
+    std::string left;
+    char buffer[256];
+    for (ssize_t count; (count = read(slave_, buffer, sizeof buffer)) > 0;)
+      left.append(buffer, static_cast<std::size_t>(count));
+    tcsetattr(slave_, TCSANOW, &settings);
+    return left;
   }
 
   void OnOutput(std::function<void(std::string_view)> callback) {
@@ -285,6 +310,7 @@ class PtyProcess {
   }
 
   Emulator emulator_;
+  bool answers_ = false;
   int master_ = -1;
   int slave_ = -1;
   pid_t pid_ = -1;

@@ -113,7 +113,8 @@ TEST_F(TerminalTest, KeypadModeAndCursorColourAsTerminfoDescribesTheTerminal) {
     std::string_view up, keypad_8;
     bool cursor_colour;
   } cases[] = {
-      {"xterm-256color", "\x1bOA", "\x1bOx", true},
+      {"xterm-256color", "\x1bOA", "\x1bOx", false},
+      {"rxvt-unicode-256color", "\x1b[A", "\x1bOx", true},
       {"screen", "\x1bOA", "\x1bOx", false},
       {"no-such-terminal", "\x1b[A", "8", false},
   };
@@ -285,6 +286,44 @@ TEST_F(TerminalTest, AnEscapeSequenceSplitAcrossReadsIsOneKey) {
   EXPECT_FALSE(ShowsTitle(process->screen()));  // the arrow answered the question
 }
 
+// The terminal's answer to the question about its cursor, split by a slow link into two
+// reads further apart than the Escape quiet time, is still no keys: the title waits.
+TEST_F(TerminalTest, AnAnswerInTwoPiecesIsNoKey) {
+  const std::string answer = "\x1bP1$r2 q\x1b\\";
+  for (std::size_t cut : {2, 7}) {
+    SCOPED_TRACE("cut after " + std::to_string(cut));
+    auto process = StartOnTitle();
+    process->Type(answer.substr(0, cut));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    process->Type(answer.substr(cut));
+    EXPECT_FALSE(process->WaitForExit(0.3).has_value());
+    EXPECT_TRUE(ShowsTitle(process->screen())) << process->screen().Dump();
+  }
+}
+
+// An Escape typed ahead ends the game before a slow terminal's answers come: the end waits
+// for them, briefly, so that they do not land at the shell, and leaves what follows them.
+// A terminal that answers at once costs the end nothing.
+TEST_F(TerminalTest, AnswersDueAtTheEndAreReadAndWhatFollowsIsLeft) {
+  {
+    auto process = Start();
+    process->Type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    process->Type("\x1bP1$r2 q\x1b\\\x1b[?62;22cls\r");
+    const auto status = process->WaitForExit(kTimeout);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(process->InputLeft(), "ls\r");
+  }
+  {
+    auto process = StartOnTitle({.answers = true});
+    const double pressed = SecondsNow();
+    process->Type("\x1b");
+    ASSERT_TRUE(process->WaitForExit(kTimeout).has_value());
+    EXPECT_LT(SecondsNow() - pressed, 1.0);  // no wait of its own (the bench measures it)
+    EXPECT_EQ(process->InputLeft(), "");
+  }
+}
+
 TEST_F(TerminalTest, AfterBeingStoppedAndContinuedItTakesTheTerminalAgain) {
   auto process = StartOnTitle();
   kill(process->pid(), SIGSTOP);
@@ -336,27 +375,31 @@ TEST_F(TerminalTest, EndsOnTheHallOfFameWithTheNamesAsGlyphs) {
 }
 
 // A game that enters the top ten: the name entry shows the cursor, light grey where the
-// terminal takes a cursor colour, and Insert gives it its other shape where the terminal
+// terminal's own would not show, and Insert gives it its other shape where the terminal
 // takes shapes. Such a terminal was asked for its own shape at start; at the end it gets
 // back the shape it answered, whenever the answer came (here in the middle of the name,
-// in two reads, typing nothing), or its user's default where it did not answer.
+// in two reads further apart than the Escape quiet time, typing nothing), or its user's
+// default where it did not answer. kitty, whose answer is wrong, is not asked.
 TEST_F(TerminalTest, TheNameEntryShowsTheInsertShapeAndTheStartShapeComesBack) {
-  constexpr std::string_view kQuery = "\x1bP$q q\x1b\\";
+  constexpr std::string_view kQuery = "\x1bP$q q\x1b\\\x1b[c";
   const struct {
     const char* what;
     std::string term;
-    bool answers, colour, shapes;
+    char answer;  // the cursor style the terminal answers, if it does
+    bool asked, colour, shapes;
     std::string_view end_shape;
     int final_shape;
     bool final_blink;
     // clang-format off
   } cases[] = {
-      {"xterm answering a steady underline", "xterm-256color", true, true, true, "\x1b[4 q",
+      {"xterm answering a steady underline", "xterm-256color", '4', true, false, true, "\x1b[4 q",
        VTERM_PROP_CURSORSHAPE_UNDERLINE, false},
-      {"xterm not answering", "xterm-256color", false, true, true, "\x1b[0 q", VTERM_PROP_CURSORSHAPE_BLOCK, true},
-      {"kitty, whose terminfo entry has no Ss", "xterm-kitty", false, false, true, "\x1b[0 q",
+      {"xterm not answering", "xterm-256color", 0, true, false, true, "\x1b[0 q", VTERM_PROP_CURSORSHAPE_BLOCK, true},
+      {"kitty, whose terminfo entry has no Ss, answering a blinking block", "xterm-kitty", '1', false,
+       false, true, "\x1b[0 q", VTERM_PROP_CURSORSHAPE_BLOCK, true},
+      {"mlterm, whose terminfo entry has no Ss", "mlterm", 0, true, false, true, "\x1b[0 q",
        VTERM_PROP_CURSORSHAPE_BLOCK, true},
-      {"urxvt, whose terminfo entry has no Cs", "rxvt-unicode-256color", false, true, false, "",
+      {"urxvt, whose terminfo entry has no Cs", "rxvt-unicode-256color", 0, false, true, false, "",
        VTERM_PROP_CURSORSHAPE_BLOCK, true /* the emulator's own, untouched */},
   };
   // clang-format on
@@ -369,7 +412,7 @@ TEST_F(TerminalTest, TheNameEntryShowsTheInsertShapeAndTheStartShapeComesBack) {
     }
     auto process = StartOnTitle({.term = c.term});
     Emulator& screen = process->screen();
-    EXPECT_EQ(process->output().starts_with(kQuery), c.shapes)
+    EXPECT_EQ(process->output().starts_with(kQuery), c.asked)
         << "asked first, and only where shapes change";
     EXPECT_EQ(process->output().find(kQuery, 1), std::string::npos) << "asked once";
     process->Type("N");
@@ -384,9 +427,9 @@ TEST_F(TerminalTest, TheNameEntryShowsTheInsertShapeAndTheStartShapeComesBack) {
     EXPECT_EQ(process->output().find("\x1b]12;#aaaaaa\x07") != std::string::npos, c.colour);
     const int row = screen.cursor_row(), column = screen.cursor_column();
     process->Type("An");
-    if (c.answers) {
-      process->Type("\x1bP1$r4 ");
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (c.answer) {
+      process->Type(std::string("\x1bP1$r") + c.answer + " ");
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));
       process->Type("q\x1b\\");
     }
     process->Type("n");

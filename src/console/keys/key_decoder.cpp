@@ -20,6 +20,9 @@ using namespace pc_keys;
 constexpr char kEsc = '\x1b';
 constexpr char kBell = '\x07';
 constexpr std::size_t kMaxSequence = 64;
+// A device control string (the terminal's answers) is held or skipped through the quiet
+// time until its end, but no further than this: what comes after is read as keys again.
+constexpr std::size_t kMaxDeviceString = 512;
 
 // Numbers in sequences stop growing here, so that no run of digits can overflow them;
 // no key has a number this large.
@@ -245,6 +248,7 @@ struct Step {
   KeyText key;
   Skip skip = Skip::kNone;  // the sequence is too long to hold: skip the rest of it
   int cursor_style = -1;    // a DECRQSS reply's cursor style, 0..6
+  bool attributes = false;  // a reply to DA1 (primary device attributes)
 };
 
 Step Taken(std::size_t length, KeyText key = {}) { return {length, std::move(key), Skip::kNone}; }
@@ -293,7 +297,12 @@ Step ControlSequence(std::string_view s, bool settle, int extra_modifiers) {
     if (s.size() < length + 3) return Unfinished(s, settle, Skip::kNone);
     return Taken(length + 3);
   }
-  if (i != intermediates) return Taken(length);  // nothing a key sends has intermediates
+  if (i != intermediates) return Taken(length);       // nothing a key sends has intermediates
+  if (final == 'c' && parameters.starts_with('?')) {  // DA1's reply: CSI ? Ps ; ... c
+    Step step = Taken(length);
+    step.attributes = true;
+    return step;
+  }
   return Taken(length, ControlSequenceKey(parameters, final, extra_modifiers));
 }
 
@@ -324,9 +333,12 @@ int CursorStyleReply(std::string_view body) {
   return style[0] - '0';
 }
 
-// s starts with ESC ], ESC P or ESC _: a string ended by BEL or ESC \.
+// s starts with ESC ], ESC P or ESC _: a string ended by BEL or ESC \. A device control
+// string that has begun is never settled (the caller does not settle it): the terminal's
+// answers are DCS strings, which a slow link may bring in pieces.
 Step ControlString(std::string_view s, bool settle) {
   if (s.size() == 2) return settle ? AltKey(s[1]) : Wait();
+  const Skip skip = s[1] == 'P' ? Skip::kDeviceString : Skip::kString;
   s = Limited(s);
   auto ended = [&](std::size_t body_end, std::size_t length) {
     Step step = Taken(length);
@@ -341,8 +353,8 @@ Step ControlString(std::string_view s, bool settle) {
     return Taken(i);  // another ESC breaks the string off and starts afresh
   }
   // Too long: an ESC at the limit is left to the skipping, which tells ST from a new start.
-  if (s.size() >= kMaxSequence && s.back() == kEsc) return {s.size() - 1, {}, Skip::kString};
-  return Unfinished(s, settle, Skip::kString);
+  if (s.size() >= kMaxSequence && s.back() == kEsc) return {s.size() - 1, {}, skip};
+  return Unfinished(s, settle, skip);
 }
 
 // s starts with ESC ESC: urxvt's Alt before a whole sequence, or two Escapes.
@@ -407,7 +419,8 @@ Step NextStep(std::string_view s, bool settle, const TextEncoding& encoding) {
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyText>& keys) {
-  if (skip_ == Skip::kStringAfterEscape && !bytes.empty()) {
+  if ((skip_ == Skip::kStringAfterEscape || skip_ == Skip::kDeviceStringAfterEscape) &&
+      !bytes.empty()) {
     skip_ = Skip::kNone;
     if (bytes[0] == '\\') bytes.remove_prefix(1);  // the string's end
     else held_.push_back(kEsc);  // the ESC broke the string off and starts what follows
@@ -418,15 +431,34 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<KeyText>& keys) {
 
 bool KeyDecoder::Pending() const { return !held_.empty() || skip_ != Skip::kNone; }
 
+bool KeyDecoder::HoldsString() const {
+  return skip_ == Skip::kDeviceString || skip_ == Skip::kDeviceStringAfterEscape ||
+         DeviceStringBegins(held_);
+}
+
+bool KeyDecoder::DeviceStringBegins(std::string_view bytes) const {
+  return bytes.starts_with("\x1bP") && (bytes.size() > 2 || reply_due_);
+}
+
 void KeyDecoder::Flush(std::vector<KeyText>& keys) {
   Decode(true, keys);
-  skip_ = Skip::kNone;  // a skipped sequence that never ended ends with the quiet time
+  // A skipped sequence that never ended ends with the quiet time; a device string does not.
+  if (!HoldsString()) skip_ = Skip::kNone;
+}
+
+void KeyDecoder::DropString() {
+  if (!HoldsString()) return;
+  held_.clear();  // a device string held is the last thing held
+  skip_ = Skip::kNone;
 }
 
 void KeyDecoder::Clear() {
+  if (HoldsString()) return;  // the rest of it is still on its way
   held_.clear();
   skip_ = Skip::kNone;
 }
+
+bool KeyDecoder::TakeAttributesReply() { return std::exchange(attributes_reply_, false); }
 
 std::optional<int> KeyDecoder::TakeCursorStyle() {
   return std::exchange(cursor_style_, std::nullopt);
@@ -440,6 +472,12 @@ std::size_t KeyDecoder::SkipBytes(std::string_view bytes) {
         if (InRange(c, 0x20, 0x3f)) continue;
         skip_ = Skip::kNone;
         return InRange(c, 0x40, 0x7e) ? i + 1 : i;
+      case Skip::kDeviceString:
+        if (++skipped_ > kMaxDeviceString) {  // given up: read on from here
+          skip_ = Skip::kNone;
+          return i;
+        }
+        [[fallthrough]];
       case Skip::kString:
         if (c == kBell) {
           skip_ = Skip::kNone;
@@ -447,12 +485,14 @@ std::size_t KeyDecoder::SkipBytes(std::string_view bytes) {
         }
         if (c != kEsc) continue;
         if (i + 1 == bytes.size()) {  // ST or a new start: the next bytes will tell
-          skip_ = Skip::kStringAfterEscape;
+          skip_ = skip_ == Skip::kDeviceString ? Skip::kDeviceStringAfterEscape
+                                               : Skip::kStringAfterEscape;
           return bytes.size();
         }
         skip_ = Skip::kNone;
         return bytes[i + 1] == '\\' ? i + 2 : i;  // another ESC breaks the string off
       case Skip::kStringAfterEscape:              // settled by Feed before any bytes are skipped
+      case Skip::kDeviceStringAfterEscape:
       case Skip::kNone: return i;
     }
   }
@@ -467,12 +507,15 @@ void KeyDecoder::Decode(bool settle, std::vector<KeyText>& keys) {
       position += SkipBytes(held.substr(position));
       continue;
     }
-    Step step = NextStep(held.substr(position), settle, encoding_);
+    const std::string_view rest = held.substr(position);
+    Step step = NextStep(rest, settle && !DeviceStringBegins(rest), encoding_);
     if (step.length == 0) break;  // wait for more bytes
     position += step.length;
     if (!step.key.empty()) keys.push_back(std::move(step.key));
     if (step.cursor_style >= 0) cursor_style_ = step.cursor_style;
+    if (step.attributes) attributes_reply_ = true;
     skip_ = step.skip;
+    skipped_ = step.length;
   }
   held_.erase(0, position);
 }

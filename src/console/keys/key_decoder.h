@@ -25,13 +25,20 @@
 // Swallowed whole: unknown CSI and SS3 sequences, OSC, DCS and APC strings, bracketed paste
 // markers, focus events, mouse reports and terminal replies (cursor position, DA1). A
 // sequence longer than 64 bytes is skipped to its end without being held. Of the replies,
-// one is kept for the caller: the cursor style that answers DECRQSS (DCS 1 $ r Ps SP q ST),
-// which may come at any time among the keys (TakeCursorStyle).
+// two are told to the caller: the cursor style that answers DECRQSS (DCS 1 $ r Ps SP q ST),
+// which may come at any time among the keys (TakeCursorStyle), and that DA1 was answered
+// (TakeAttributesReply).
 //
 // Flush() settles what is held: ESC alone is Escape; ESC and one byte that would have
 // opened a sequence ([, O, ], P, _) is Alt and that key; a cut-off longer sequence or
 // UTF-8 character is dropped (a key that timed out half-way is more likely a slow link
-// than typing, and typing its bytes, or an Escape, would do harm).
+// than typing, and typing its bytes, or an Escape, would do harm). A device control
+// string (DCS, ESC P and more) is not settled: the terminal's answers are such strings,
+// and a slow link brings them in pieces further apart than the quiet time, whose rest
+// would be typed. It is held, or skipped once longer than 64 bytes, until its end (ST or
+// BEL) or 512 bytes; the caller gives it a time of its own (HoldsString, DropString).
+// While the caller awaits an answer (ExpectReply), ESC P alone is held as its start too;
+// otherwise it settles as Alt-Shift-P.
 #pragma once
 
 #include <array>
@@ -46,7 +53,14 @@ namespace tumkins {
 
 namespace key_decoding {
 // A sequence too long to hold that is being skipped to its end.
-enum class Skip { kNone, kControlSequence, kString, kStringAfterEscape };
+enum class Skip {
+  kNone,
+  kControlSequence,
+  kString,
+  kStringAfterEscape,
+  kDeviceString,  // a DCS, which the quiet time does not end
+  kDeviceStringAfterEscape,
+};
 }  // namespace key_decoding
 
 // How the terminal encodes typed characters beyond ASCII: UTF-8, or one byte each, the
@@ -70,14 +84,31 @@ class KeyDecoder {
   // The quiet time has passed: settles what is held (see above) and appends the keys.
   void Flush(std::vector<KeyText>& keys);
 
-  // Forgets what is held, as if no bytes had come.
+  // True while a device control string has begun and not ended: Flush leaves it, and
+  // what is held is that string alone.
+  bool HoldsString() const;
+
+  // The string's time is up: drops it, and reads the bytes after it as keys.
+  void DropString();
+
+  // Forgets what is held, as if no bytes had come; but for a device control string that
+  // has begun, whose rest is still to come and is no key.
   void Clear();
+
+  // Whether the terminal's answer to a question is still to come, so that ESC P alone
+  // is rather its start than a key.
+  void ExpectReply(bool due) { reply_due_ = due; }
 
   // The cursor style (DECSCUSR's Ps, 0..6) of the last DECRQSS reply decoded since the
   // last call, if one came.
   std::optional<int> TakeCursorStyle();
 
+  // Whether a reply to DA1 came since the last call. Terminals answer in order: asked
+  // after another question, it tells that the answer to that one, if any, has come.
+  bool TakeAttributesReply();
+
  private:
+  bool DeviceStringBegins(std::string_view bytes) const;
   // Feeds bytes to the sequence being skipped; returns how many of them it took.
   std::size_t SkipBytes(std::string_view bytes);
   void Decode(bool settle, std::vector<KeyText>& keys);
@@ -85,7 +116,10 @@ class KeyDecoder {
   TextEncoding encoding_;
   std::string held_;
   key_decoding::Skip skip_ = key_decoding::Skip::kNone;
+  std::size_t skipped_ = 0;  // bytes of the device string being skipped
+  bool reply_due_ = false;
   std::optional<int> cursor_style_;
+  bool attributes_reply_ = false;
 };
 
 }  // namespace tumkins

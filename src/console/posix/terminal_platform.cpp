@@ -25,6 +25,12 @@ namespace {
 // How long the terminal must stay quiet after an ESC before it counts as the Escape key
 // rather than the start of a sequence whose remaining bytes are still on their way.
 constexpr double kEscapeQuietTime = 0.05;
+// How long the terminal's answers are awaited after the question, and how long a device
+// control string (the form of an answer) that has begun is held for its rest: a slow link
+// may split an answer, but a terminal answers within a second or not at all.
+constexpr double kReplyTime = 1.0;
+// How long the end waits for answers still due, so that none lands at the shell.
+constexpr double kEndWait = 0.1;
 
 // From the terminal's terminfo entry; without one, plain ANSI. The Linux console has no
 // DECSCUSR (it would show the sequence's tail as text).
@@ -78,12 +84,46 @@ TerminalPlatform::TerminalPlatform()
   // among the keys. A terminal that shows the question instead has it cleared by the first
   // picture. Not asked again after a stop: the shape an editor run meanwhile left is not the
   // player's. A failed write shows at the first picture.
-  WriteAll(STDOUT_FILENO, renderer_.AskCursorStyle());
+  const std::string question = renderer_.AskCursorStyle();
+  if (!question.empty()) {
+    WriteAll(STDOUT_FILENO, question);
+    asked_at_ = Now();
+    replies_due_ = true;
+    decoder_.ExpectReply(true);
+  }
 }
 
 TerminalPlatform::~TerminalPlatform() {
   tones_->Silence();
+  AwaitReplies();
   mode_.Restore(renderer_.Finish());
+}
+
+void TerminalPlatform::AwaitReplies() {
+  if (!replies_due_) return;
+  std::vector<KeyText> dropped;  // the game has ended: keys read here are for no one
+  if (decoded_ < input_.size()) {
+    decoder_.Feed(std::string_view(input_).substr(decoded_), dropped);
+    input_.clear(), decoded_ = 0;
+    TakeReports();
+  }
+  // A game that ran for a while had its answers long ago, or gets none: it never waits.
+  const double start = Now();
+  if (start >= asked_at_ + kReplyTime) return;
+  const double end = start + kEndWait;
+  while (replies_due_) {
+    const double left = end - Now();
+    if (left <= 0) return;
+    pollfd in = {STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&in, 1, static_cast<int>(std::ceil(left * 1000)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(in.revents & POLLIN)) return;
+    // A byte at a time: what comes after the answers is the shell's.
+    char byte;
+    if (read(STDIN_FILENO, &byte, 1) != 1) return;
+    decoder_.Feed(std::string_view(&byte, 1), dropped);
+    TakeReports();
+  }
 }
 
 double TerminalPlatform::Now() {
@@ -128,6 +168,7 @@ void TerminalPlatform::ReadInput(std::vector<KeyText>& keys) {
   decoded_ = 0;
   if (count > 0) {
     last_input_ = Now();
+    if (replies_due_ && last_input_ >= asked_at_ + kReplyTime) RepliesIn();
     DecodeInput(keys);
   } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
     throw TerminalLost();  // readable yet nothing to read: the terminal has hung up
@@ -166,6 +207,15 @@ void TerminalPlatform::TakeReports() {
     renderer_.CursorStyleReported(*style);
     mode_.SetRestoreBytes(renderer_.Finish());  // what a signal hands back changes with it
   }
+  if (decoder_.TakeAttributesReply()) RepliesIn();
+  // A device string's time runs from when its first bytes were read.
+  if (!decoder_.HoldsString()) string_since_.reset();
+  else if (!string_since_) string_since_ = last_input_;
+}
+
+void TerminalPlatform::RepliesIn() {
+  replies_due_ = false;
+  decoder_.ExpectReply(false);
 }
 
 void TerminalPlatform::WaitForKeys(double deadline, std::vector<KeyText>& keys) {
@@ -190,7 +240,7 @@ void TerminalPlatform::SleepAndTake(double deadline, std::vector<KeyText>& keys,
   }
   const bool full = !input_.empty() || keys.size() - before >= kTypeAhead;
   double wake = deadline;
-  if (decoder_.Pending() && !full) wake = std::min(wake, last_input_ + kEscapeQuietTime);
+  if (decoder_.Pending() && !full) wake = std::min(wake, SettleTime());
   pollfd watched[2] = {{full && !too_small ? -1 : STDIN_FILENO, POLLIN, 0},
                        {mode_.wake_fd(), POLLIN, 0}};
   const int ready = Sleep(watched, wake < kNoDeadline ? std::max(wake - Now(), 0.0) : -1);
@@ -209,9 +259,20 @@ void TerminalPlatform::SleepAndTake(double deadline, std::vector<KeyText>& keys,
       throw TerminalLost();
     }
   }
-  if (input_.empty() && decoder_.Pending() && Now() >= last_input_ + kEscapeQuietTime) {
-    decoder_.Flush(keys);
+  if (input_.empty() && decoder_.Pending() && Now() >= SettleTime()) {
+    if (decoder_.HoldsString()) {
+      decoder_.DropString();
+      string_since_.reset();
+    } else {
+      decoder_.Flush(keys);
+      TakeReports();  // a device string may be left, begun by what was settled
+    }
   }
+}
+
+double TerminalPlatform::SettleTime() const {
+  if (decoder_.HoldsString() && string_since_) return *string_since_ + kReplyTime;
+  return last_input_ + kEscapeQuietTime;
 }
 
 void TerminalPlatform::DiscardKeys() {

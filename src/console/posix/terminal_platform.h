@@ -58,6 +58,14 @@ class TerminalPlatform : public Platform, private WaitSteps {
   void DecodeInput(std::vector<KeyText>& keys);
   // Hands what the terminal reported among the keys to the renderer.
   void TakeReports();
+  // The answers asked for at start have come, or their time is up.
+  void RepliesIn();
+  // When what the decoder holds is to be settled: after the Escape quiet time, or for a
+  // device control string, its own time.
+  double SettleTime() const;
+  // At the end: answers still due soon after the start (an Escape typed ahead) are read,
+  // briefly, so that they do not land at the shell.
+  void AwaitReplies();
 
   TerminalMode mode_;
   VtRenderer renderer_;
@@ -67,6 +75,9 @@ class TerminalPlatform : public Platform, private WaitSteps {
   std::size_t decoded_ = 0;  // how many of them the decoder has had
   std::unique_ptr<ToneOutput> tones_;
   double last_input_ = 0;  // when the last input bytes came, for the Escape quiet time
+  double asked_at_ = 0;    // when the terminal was asked for its cursor style
+  bool replies_due_ = false;
+  std::optional<double> string_since_;  // when the device string held began to come
 };
 
 }  // namespace tumkins

@@ -3,9 +3,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <string>
-#include <type_traits>
 
 #include "system_features.h"
 
@@ -16,7 +14,7 @@ namespace {
 // the game needs neither its headers nor its development package, and a system without
 // it gets plain ANSI. These are its C functions; a TERMINAL is only ever passed back.
 // tiparm() is newer than tparm(), which older libraries (macOS's) have alone; tparm()
-// takes nine parameters, a string one passed as a long.
+// takes nine parameters.
 struct Terminfo {
   int (*setupterm)(const char* term, int fd, int* found) = nullptr;
   char* (*tigetstr)(const char* name) = nullptr;
@@ -27,17 +25,10 @@ struct Terminfo {
   void* (*set_curterm)(void* terminal) = nullptr;
   int (*del_curterm)(void* terminal) = nullptr;
 
-  // The capability `format` with its one parameter filled in; null where it does not fit.
-  template <typename Parameter>
-  char* Expand(const char* format, Parameter parameter) const {
+  // The capability `format` with its one number filled in; null where it does not fit.
+  char* Expand(const char* format, int parameter) const {
     if (tiparm) return tiparm(format, parameter);
-    long as_long;
-    if constexpr (std::is_pointer_v<Parameter>) {
-      as_long = static_cast<long>(reinterpret_cast<std::intptr_t>(parameter));
-    } else {
-      as_long = parameter;
-    }
-    return tparm(format, as_long, 0, 0, 0, 0, 0, 0, 0, 0);
+    return tparm(format, parameter, 0, 0, 0, 0, 0, 0, 0, 0);
   }
 };
 
@@ -128,12 +119,8 @@ std::optional<TerminalCapabilities> TerminfoCapabilities(const char* term) {
     capabilities.start_shape = reset_shape;
   }
   capabilities.background_erase = terminfo.tigetflag("bce") > 0;
-  const std::string set_colour = Capability(terminfo, "Cs"),
-                    reset_colour = Capability(terminfo, "Cr");
-  if (!set_colour.empty() && !reset_colour.empty()) {
-    capabilities.cursor_colour_on = Filled(terminfo.Expand(set_colour.c_str(), kCursorColour));
-    capabilities.cursor_colour_off = reset_colour;
-  }
+  // The cursor's colour (Cs) is not taken from the entry: it is set only where the
+  // terminal's own cursor would not show (AddKnownCapabilities).
   capabilities.cursor_save = Capability(terminfo, "sc");
   capabilities.cursor_restore = Capability(terminfo, "rc");
   terminfo.del_curterm(terminfo.set_curterm(nullptr));

@@ -24,12 +24,17 @@ TerminalCapabilities AnsiCapabilities(bool cursor_shapes) {
 void AddKnownCapabilities(const char* term, TerminalCapabilities& capabilities) {
   if (term == nullptr) return;
   const std::string_view type = term;
-  const bool decscusr = OfType(type, "xterm-kitty") || OfType(type, "foot") ||
-                        OfType(type, "wezterm") || OfType(type, "alacritty");
+  const bool kitty = OfType(type, "xterm-kitty");
+  const bool decscusr = kitty || OfType(type, "foot") || OfType(type, "wezterm") ||
+                        OfType(type, "alacritty") || OfType(type, "mlterm");
   if (decscusr && (capabilities.insert_shape.empty() || capabilities.start_shape.empty())) {
     const TerminalCapabilities ansi = AnsiCapabilities(true);
     capabilities.insert_shape = ansi.insert_shape;
     capabilities.start_shape = ansi.start_shape;
+  }
+  if (kitty && !capabilities.start_shape.empty()) {
+    capabilities.reports_cursor_style = false;
+    capabilities.start_shape = AnsiCapabilities(true).start_shape;  // its user's default
   }
   if (OfType(type, "rxvt-unicode") &&
       (capabilities.cursor_colour_on.empty() || capabilities.cursor_colour_off.empty())) {

@@ -22,8 +22,10 @@ struct TerminalCapabilities {
   // Whether erasing fills cells with the current background colour. Where it does not,
   // blank cells of the picture are written out as spaces.
   bool background_erase = true;
-  // A light grey cursor while the game runs, so that it shows on the black background,
-  // and back to the terminal's own colour. Both or neither.
+  // A light grey cursor while the game runs, where the terminal's own would not show on
+  // the black background, and back to the terminal's own colour. Both or neither. Set
+  // only where needed: a terminal that draws the cursor in its own colour over the cell's
+  // letter in the cell's colour (VTE) would hide the letter under a grey cursor.
   std::string cursor_colour_on;
   std::string cursor_colour_off;
 
@@ -31,6 +33,10 @@ struct TerminalCapabilities {
   // back. Both or neither.
   std::string cursor_save;
   std::string cursor_restore;
+
+  // Whether the terminal's answer to DECRQSS for its cursor style can be believed; where
+  // it cannot, it is not asked and gets start_shape back.
+  bool reports_cursor_style = true;
 
   bool operator==(const TerminalCapabilities&) const = default;
 };
@@ -43,11 +49,13 @@ inline constexpr char kCursorColour[] = "#aaaaaa";
 TerminalCapabilities AnsiCapabilities(bool cursor_shapes);
 
 // Adds what the terminal type `term` (TERM's value, or null) is known to take though its
-// terminfo entry leaves it out: the cursor shapes by DECSCUSR for kitty, foot, WezTerm
-// and alacritty, whose entries may lack Ss; the cursor colour by OSC 12 for rxvt-unicode,
-// whose entry lacks Cs and whose cursor is otherwise its foreground colour, unseen on the
-// game's black cells where that is black, as it is by default. What `capabilities` has
-// already stays.
+// terminfo entry leaves it out: the cursor shapes by DECSCUSR for kitty, foot, WezTerm,
+// alacritty and mlterm, whose entries may lack Ss; the cursor colour by OSC 12 for
+// rxvt-unicode, whose entry lacks Cs and whose cursor is otherwise its foreground colour,
+// unseen on the game's black cells where that is black, as it is by default. kitty is
+// not asked for its cursor style: while its cursor is its user's default it answers a
+// blinking block whatever that default is, so it gets DECSCUSR 0 back. What
+// `capabilities` has already stays.
 void AddKnownCapabilities(const char* term, TerminalCapabilities& capabilities);
 
 }  // namespace tumkins

@@ -362,13 +362,16 @@ std::string VtRenderer::Render(const Screen& screen, const ScreenChanges& change
 }
 
 std::string VtRenderer::AskCursorStyle() {
-  if (!shapes_) return {};
+  if (!shapes_ || !capabilities_.reports_cursor_style) return {};
   style_asked_ = true;
-  return "\x1bP$q q\x1b\\";
+  // DECRQSS for DECSCUSR, then DA1, which every terminal answers: its answer, after any
+  // other, tells that the first one came or will not.
+  return "\x1bP$q q\x1b\\\x1b[c";
 }
 
 void VtRenderer::CursorStyleReported(int style) {
-  if (style >= 0 && style <= 6) start_style_ = style;
+  // An answer to a question not asked (kitty's, asked by someone else) is not believed.
+  if (style_asked_ && style >= 0 && style <= 6) start_style_ = style;
 }
 
 std::string VtRenderer::StartShape() const {
