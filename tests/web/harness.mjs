@@ -1,10 +1,11 @@
-// Serves the web build's folder on a local port and drives it in headless Chromium.
+// Serves the web build's folder on a local port and drives it in headless Chromium or Firefox.
 import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { mkdtempSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { test } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -50,16 +51,47 @@ export async function startServer() {
   throw new Error('no free port in 8130..8139');
 }
 
-// Headless Chromium with nothing that reaches the network, in a profile of its own.
-export async function launchBrowser() {
+// The engine the tests drive: TUMKINS_BROWSER=firefox for Firefox (puppeteer's WebDriver
+// BiDi), Chromium otherwise.
+export const engine = process.env.TUMKINS_BROWSER === 'firefox' ? 'firefox' : 'chromium';
+export const firefox = engine === 'firefox';
+const kExecutables = { chromium: ['CHROMIUM', '/usr/bin/chromium'], firefox: ['FIREFOX', '/usr/bin/firefox-esr'] };
+export const executable = process.env[kExecutables[engine][0]] ?? kExecutables[engine][1];
+// Why this engine's tests cannot run here, or null.
+export const missingEngine = existsSync(executable) ? null : `${engine} not found at ${executable}`;
+
+// A test of the page in this engine, skipped with the reason where the engine is missing.
+export const engineTest = (name, body) => test(`${name} (${engine})`, { skip: missingEngine ?? false }, body);
+
+// The headless browser with nothing that reaches the network, in a profile of its own.
+// Chromium takes a phone's touch screen from each page's emulation; Firefox's whole browser
+// is given one when `touch` (puppeteer cannot emulate it there).
+export async function launchBrowser({ touch = false } = {}) {
+  if (firefox) {
+    const touchScreen = touch ? {
+      'dom.maxtouchpoints.testing.value': 5, 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1,
+    } : {};
+    return puppeteer.launch({
+      browser: 'firefox', executablePath: executable, headless: true,
+      extraPrefsFirefox: {
+        ...touchScreen,
+        'network.captive-portal-service.enabled': false,
+        'network.connectivity-service.enabled': false,
+        'browser.safebrowsing.update.enabled': false,
+        // Sound only after a gesture, as Chromium's flag below; the audio to a device of
+        // Firefox's own for tests, as headless Chromium plays to one of its own.
+        'media.autoplay.default': 1,
+        'media.cubeb.force_mock_context': true,
+      },
+    });
+  }
   const profile = mkdtempSync(path.join(tmpdir(), 'tumkins-chromium-'));
   const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',
     '--disable-background-networking', '--disable-component-update', '--disable-sync',
     '--autoplay-policy=user-gesture-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
-    headless: true, args, userDataDir: profile,
+    executablePath: executable, headless: true, args, userDataDir: profile,
   });
   const close = browser.close.bind(browser);
   browser.close = async () => {

@@ -1,12 +1,14 @@
 // The web build in headless Chromium: the same screens as the terminal's, the keys, the
 // tones, SNAKE.SCR in the browser's storage, and the end of the program.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
-import { startServer, launchBrowser, screenRows, waitForScreen, rowHas } from './harness.mjs';
+import {
+  startServer, launchBrowser, screenRows, waitForScreen, rowHas, engineTest, missingEngine,
+} from './harness.mjs';
 import {
   titleRows, instructionsRows, levelRows, defaultHallOfFameRows, gardenRows, asGardenCharacters,
 } from './expected_screens.mjs';
@@ -15,6 +17,7 @@ let server;
 let browser;
 
 before(async () => {
+  if (missingEngine) return;
   server = await startServer();
   browser = await launchBrowser();
 });
@@ -89,7 +92,7 @@ async function playLostGame(page, level) {
   await page.keyboard.press('ArrowLeft');
 }
 
-test('the title, instructions, level and garden screens are the terminal\'s, cell for cell', async () => {
+engineTest('the title, instructions, level and garden screens are the terminal\'s, cell for cell', async () => {
   const { page, close } = await openGame();
   try {
     assert.deepEqual(await screenRows(page), titleRows);
@@ -148,7 +151,7 @@ async function darkestJoin(page) {
   }, png);
 }
 
-test('the garden\'s walls show no seam between rows at any zoom', async () => {
+engineTest('the garden\'s walls show no seam between rows at any zoom', async () => {
   const { page, close } = await openGame();
   try {
     await page.keyboard.press('n');
@@ -170,7 +173,7 @@ test('the garden\'s walls show no seam between rows at any zoom', async () => {
   }
 });
 
-test('a snake step rewrites only the rows that changed', async () => {
+engineTest('a snake step rewrites only the rows that changed', async () => {
   const { page, close } = await openGame();
   try {
     await page.keyboard.press('n');
@@ -201,7 +204,7 @@ test('a snake step rewrites only the rows that changed', async () => {
   }
 });
 
-test('a game reversed at once ends with 500 Hz and 50 Hz at their lengths, then the hall of fame', async () => {
+engineTest('a game reversed at once ends with 500 Hz and 50 Hz at their lengths, then the hall of fame', async () => {
   const { page, close } = await openGame();
   try {
     await playLostGame(page, '2');
@@ -229,7 +232,7 @@ test('a game reversed at once ends with 500 Hz and 50 Hz at their lengths, then 
   }
 });
 
-test('a tone asked for while the page suspends its audio is heard all the same', async () => {
+engineTest('a tone asked for while the page suspends its audio is heard all the same', async () => {
   const { page, close } = await openGame();
   try {
     // The page lets its audio go two seconds after the first key; a tone comes just as
@@ -257,7 +260,7 @@ test('a tone asked for while the page suspends its audio is heard all the same',
   }
 });
 
-test('a name entered into a seeded SNAKE.SCR is saved byte for byte and in the hall of fame after a reload', async () => {
+engineTest('a name entered into a seeded SNAKE.SCR is saved byte for byte and in the hall of fame after a reload', async () => {
   const seeded = levelLines('A', [9, 8, 7, 6, 5, 5, 4, 3, 2, 1]) +
     levelLines('B', [-1, -2, -3, -4, -5, -6, -7, -8, -9, -10]) + levelLines('C', Array(10).fill(3));
   const { page, close } = await openGame(seeded);
@@ -287,7 +290,7 @@ test('a name entered into a seeded SNAKE.SCR is saved byte for byte and in the h
   }
 });
 
-test('Escape at the title ends on a blank screen, and the page offers to start again', async () => {
+engineTest('Escape at the title ends on a blank screen, and the page offers to start again', async () => {
   const { page, close } = await openGame();
   try {
     await page.keyboard.press('Escape');
@@ -301,7 +304,7 @@ test('Escape at the title ends on a blank screen, and the page offers to start a
   }
 });
 
-test('the browser keeps its own keys, and the page takes arrows and Space only while the game reads keys', async () => {
+engineTest('the browser keeps its own keys, and the page takes arrows and Space only while the game reads keys', async () => {
   const { page, close } = await openGame();
   try {
     await page.evaluate(() => {
@@ -336,7 +339,7 @@ test('the browser keeps its own keys, and the page takes arrows and Space only w
   }
 });
 
-test('names from the score file reach the screen as text, never as markup', async () => {
+engineTest('names from the score file reach the screen as text, never as markup', async () => {
   const name = '<img src=x onerror=1>';  // 21 characters: the whole name column
   const { page, close } = await openGame(line(name, 5).repeat(30));
   try {
@@ -351,7 +354,7 @@ test('names from the score file reach the screen as text, never as markup', asyn
   }
 });
 
-test('a save into full storage ends with the run-time error report for Disk full, and the page says why and offers the table', async () => {
+engineTest('a save into full storage ends with the run-time error report for Disk full, and the page says why and offers the table', async () => {
   const { page, close } = await openGame(levelLines('B', Array(30).fill(-1)));
   try {
     await page.evaluate(() => {
@@ -379,7 +382,7 @@ test('a save into full storage ends with the run-time error report for Disk full
   }
 });
 
-test('a SNAKE.SCR file loaded into the page and downloaded again keeps every byte', async () => {
+engineTest('a SNAKE.SCR file loaded into the page and downloaded again keeps every byte', async () => {
   const { page, close } = await openGame();
   const directory = await mkdtemp(path.join(tmpdir(), 'tumkins-web-'));
   try {
@@ -416,7 +419,7 @@ test('a SNAKE.SCR file loaded into the page and downloaded again keeps every byt
   }
 });
 
-test('keys go to the game again after the file choice for SNAKE.SCR is cancelled', async () => {
+engineTest('keys go to the game again after the file choice for SNAKE.SCR is cancelled', async () => {
   const { page, close } = await openGame();
   try {
     const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#load-file')]);

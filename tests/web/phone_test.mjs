@@ -1,7 +1,7 @@
 // The web build on a phone: touch and text input alone (no key of a keyboard is pressed),
 // the layout held upright and on its side, the pause of a hidden page, the app manifest and
 // the offline reload, the notice of a page opened from a file, and axe-core's checks.
-import { test, before, after } from 'node:test';
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
@@ -9,7 +9,10 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { KnownDevices } from 'puppeteer-core';
 
-import { startServer, launchBrowser, screenRows, waitForScreen, rowHas, webDir } from './harness.mjs';
+import {
+  startServer, launchBrowser, screenRows, waitForScreen, rowHas, webDir, firefox, engineTest,
+  missingEngine,
+} from './harness.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -17,8 +20,9 @@ let server;
 let browser;
 
 before(async () => {
+  if (missingEngine) return;
   server = await startServer();
-  browser = await launchBrowser();
+  browser = await launchBrowser({ touch: true });
 });
 
 after(async () => {
@@ -92,7 +96,31 @@ const spoken = (page) => page.$eval('#spoken', (region) => region.textContent);
 // The head's row (1..25), or 0 while none is shown.
 const headRow = (rows) => rows.findIndex((row) => row.includes('\u263a')) + 1;
 
-test('a whole run by taps, swipes and text input: title, level, a game, the name, Play Again, the hall of fame', async () => {
+// A phone keyboard's keydown and keyup without a usable key. Firefox's WebDriver sends only
+// keys it can name: there the events are the page's own.
+async function unidentifiedKey(page) {
+  if (firefox) {
+    await page.$eval('#name-field', (field) => {
+      for (const type of ['keydown', 'keyup']) {
+        field.dispatchEvent(new KeyboardEvent(type, { key: 'Unidentified', keyCode: 229, bubbles: true }));
+      }
+    });
+    return;
+  }
+  const client = await page.createCDPSession();
+  await client.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Unidentified', windowsVirtualKeyCode: 229 });
+  await client.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Unidentified', windowsVirtualKeyCode: 229 });
+  await client.detach();
+}
+
+// Text a phone's keyboard puts into the focused field at once (a word it completes, say).
+// Firefox's WebDriver sends one character at a time: there the page inserts it.
+async function phoneTypes(page, text) {
+  if (firefox) await page.evaluate((t) => document.execCommand('insertText', false, t), text);
+  else await page.keyboard.sendCharacter(text);
+}
+
+engineTest('a whole run by taps, swipes and text input: title, level, a game, the name, Play Again, the hall of fame', async () => {
   const seeded = levelLines('A', Array(10).fill(5)) + levelLines('B', Array(10).fill(-1)) + levelLines('C', Array(10).fill(5));
   const { page, close } = await openPhone({ scoreFile: seeded });
   try {
@@ -120,12 +148,10 @@ test('a whole run by taps, swipes and text input: title, level, a game, the name
     const field = await page.waitForSelector('#name-field', { visible: true });
     await field.tap();
     // A phone's keyboard: keydown without a usable key, then the text as input.
-    const client = await page.createCDPSession();
-    await client.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Unidentified', windowsVirtualKeyCode: 229 });
-    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Unidentified', windowsVirtualKeyCode: 229 });
-    await page.keyboard.sendCharacter('anx');
+    await unidentifiedKey(page);
+    await phoneTypes(page, 'anx');
     await page.evaluate(() => document.execCommand('delete'));  // the phone's backspace
-    await page.keyboard.sendCharacter('n lee');
+    await phoneTypes(page, 'n lee');
     await waitForScreen(page, rowHas(8, 30, 'ann lee '));
     await tapControl(page, 'Enter');
     await waitForScreen(page, kPlayAgain);
@@ -189,7 +215,7 @@ async function checkLayout(page, label) {
   return { grid, layout };
 }
 
-test('held upright the keys sit below the grid, on its side beside it, and turning refits', async () => {
+engineTest('held upright the keys sit below the grid, on its side beside it, and turning refits', async () => {
   const { page, close } = await openPhone();
   try {
     const upright = await checkLayout(page, 'upright');
@@ -219,7 +245,7 @@ test('held upright the keys sit below the grid, on its side beside it, and turni
   }
 });
 
-test('a game pauses while the page is hidden, and a tap goes on', async () => {
+engineTest('a game pauses while the page is hidden, and a tap goes on', async () => {
   const { page, close } = await openPhone();
   try {
     await tapControl(page, 'N');
@@ -247,7 +273,7 @@ test('a game pauses while the page is hidden, and a tap goes on', async () => {
   }
 });
 
-test('the page has an app manifest with its icons and reloads offline from its service worker', async () => {
+engineTest('the page has an app manifest with its icons and reloads offline from its service worker', async () => {
   // The browser's own profile: an incognito one cannot install a page.
   const own = await startServer();
   const page = await browser.newPage();
@@ -255,12 +281,22 @@ test('the page has an app manifest with its icons and reloads offline from its s
     await page.emulate({ userAgent: kPhone.userAgent, viewport: kUpright });
     await page.goto(own.url);
     await waitForScreen(page, kTitle);
-    const client = await page.createCDPSession();
-    const manifest = await client.send('Page.getAppManifest');
-    assert.deepEqual(manifest.errors, []);
-    const data = JSON.parse(manifest.data);
+    // Chromium reads the manifest as an installing browser does; Firefox installs no page,
+    // and the test reads it as the page links it.
+    let data, manifestUrl;
+    if (firefox) {
+      manifestUrl = await page.$eval('link[rel="manifest"]', (link) => link.href);
+      data = await page.evaluate(async (url) => (await fetch(url)).json(), manifestUrl);
+    } else {
+      const client = await page.createCDPSession();
+      const manifest = await client.send('Page.getAppManifest');
+      assert.deepEqual(manifest.errors, []);
+      assert.deepEqual((await client.send('Page.getInstallabilityErrors')).installabilityErrors, []);
+      data = JSON.parse(manifest.data);
+      manifestUrl = manifest.url;
+    }
     assert.equal(data.display, 'standalone');
-    assert.equal(new URL(data.start_url, manifest.url).href, own.url);
+    assert.equal(new URL(data.start_url, manifestUrl).href, own.url);
     assert.ok(data.name && data.theme_color);
     const icons = await page.evaluate(async (list) => Promise.all(list.map(async (icon) => {
       const image = new Image();
@@ -269,7 +305,6 @@ test('the page has an app manifest with its icons and reloads offline from its s
       return `${icon.sizes} ${icon.type} ${image.naturalWidth}x${image.naturalHeight}`;
     })), data.icons);
     assert.deepEqual(icons, ['192x192 image/png 192x192', '512x512 image/png 512x512']);
-    assert.deepEqual((await client.send('Page.getInstallabilityErrors')).installabilityErrors, []);
 
     await page.evaluate(() => navigator.serviceWorker.ready);
     await own.close();  // the server is gone: only the service worker's files are left
@@ -297,7 +332,7 @@ test('the page has an app manifest with its icons and reloads offline from its s
   }
 });
 
-test('opened from a file, the page says that it must be served, and how', async () => {
+engineTest('opened from a file, the page says that it must be served, and how', async () => {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
@@ -319,7 +354,7 @@ async function axeViolations(page) {
     `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
 }
 
-test('axe-core finds no violation on a phone or a desktop, at the title, in play and at the name entry', async () => {
+engineTest('axe-core finds no violation on a phone or a desktop, at the title, in play and at the name entry', async () => {
   const { page, close } = await openPhone({ scoreFile: levelLines('B', Array(30).fill(-1)) });
   try {
     assert.deepEqual(await axeViolations(page), [], 'the title on a phone');
