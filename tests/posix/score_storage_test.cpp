@@ -319,18 +319,24 @@ TEST_F(ScoreFileTest, HugeFileLoadsInLittleMemory) {
 TEST_F(ScoreFileTest, SaveRewritesInPlaceWhereARenameWouldChangeTheFile) {
   struct Case {
     const char* label;
-    std::function<void()> arrange;
+    std::function<bool()> arrange;  // false where this run cannot set the case up
     bool as_ordinary_user;
   };
   const Case cases[] = {
-      {"directory_not_writable", [&] { ::chmod(dir_.c_str(), 0555); }, true},
-      {"other_hard_link", [] { fs::create_hard_link("SNAKE.SCR", "LINKED"); }, false},
-      {"other_owner", [] { [[maybe_unused]] int r = ::chown("SNAKE.SCR", 65534, 65534); }, false},
+      {"directory_not_writable", [&] { return ::chmod(dir_.c_str(), 0555) == 0; }, true},
+      {"other_hard_link", [] { return ::link("SNAKE.SCR", "LINKED") == 0; }, false},
+      // Giving a file away takes root.
+      {"other_owner", [] { return ::chown("SNAKE.SCR", 65534, 65534) == 0; }, false},
   };
+  std::string not_arranged;
   for (const Case& c : cases) {
     WriteFile("SNAKE.SCR", "OLD, 1 \r\n");
     ::chmod("SNAKE.SCR", 0666);
-    c.arrange();
+    if (!c.arrange()) {
+      not_arranged += std::string(" ") + c.label;
+      fs::remove("SNAKE.SCR");
+      continue;
+    }
     struct stat before {};
     ::stat("SNAKE.SCR", &before);
     int error = c.as_ordinary_user ? ErrorAsOrdinaryUser([] { SaveScores(DefaultTable()); })
@@ -348,6 +354,7 @@ TEST_F(ScoreFileTest, SaveRewritesInPlaceWhereARenameWouldChangeTheFile) {
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"}) << c.label;
     fs::remove("SNAKE.SCR");
   }
+  if (!not_arranged.empty()) GTEST_SKIP() << "cases that only root can set up:" << not_arranged;
 }
 
 // A file mounted over SNAKE.SCR (a single file handed into a container) cannot be
