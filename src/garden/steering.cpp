@@ -1,8 +1,9 @@
 #include "garden/steering.h"
 
-#include <string_view>
+#include <optional>
 
 #include "console/console.h"
+#include "console/keys/pc_keys.h"
 #include "console/run_time_error.h"
 #include "garden/game_state.h"
 #include "garden/speed.h"
@@ -10,7 +11,7 @@
 namespace tumkins {
 namespace {
 
-constexpr char kEscape = 27;
+using pc_keys::kEscapeCode;
 constexpr float kSecondsPerDay = 86400.0f;
 
 // Time from the reading `t0` to the reading `t` of the clock. The clock starts again from
@@ -47,37 +48,43 @@ std::int16_t ReadKeyTimed() {
   const double end = EndOfStep(t0, delay);
 
   // Watch for a key until one comes or the time is over. Between readings the wait
-  // sleeps until a key or the step's end, so nothing is missed and nothing spins.
-  KeyText key;  // at most one character
+  // sleeps until a key or the step's end, so nothing is missed and nothing spins. The
+  // step reads one code of the key, its last.
+  std::optional<std::uint8_t> code;
   for (;;) {
-    const KeyText text = PollKey();
-    if (!text.empty()) key = text.substr(text.size() - 1);
-    if (!key.empty() || SecondsSince(t0) >= delay) break;
+    const KeyText key = PollKey();
+    if (!key.empty()) code = pc_keys::LastCode(key);
+    if (code || SecondsSince(t0) >= delay) break;
     AwaitKeyOrClock(end);
   }
-  if (key == KeyText(1, kEscape)) QuitGame();
+  if (code == kEscapeCode) QuitGame();
 
   // The rest of the step; keys typed meanwhile stay queued for the following steps.
   while (SecondsSince(t0) < delay) AwaitClock(end);
 
-  if (key.empty()) return 0;
-  constexpr std::string_view kKeypad = "8246", kArrows = "HPKM";
-  if (const auto at = kKeypad.find(key[0]); at != std::string_view::npos) key[0] = kArrows[at];
-  return static_cast<unsigned char>(key[0]);
+  if (!code) return 0;
+  // The digits steer as the arrows of the keypad they stand on.
+  switch (*code) {
+    case '8': return pc_keys::kUp.plain;
+    case '2': return pc_keys::kDown.plain;
+    case '4': return pc_keys::kLeft.plain;
+    case '6': return pc_keys::kRight.plain;
+    default: return *code;
+  }
 }
 
 void ReadSteering(std::int16_t& col_step, std::int16_t& row_step) {
   col_step = 0;
   row_step = 0;
   switch (ReadKeyTimed()) {
-    case 72: row_step = -1; break;
-    case 80: row_step = 1; break;
-    case 75: col_step = -1; break;
-    case 77: col_step = 1; break;
-    case 59:
+    case pc_keys::kUp.plain: row_step = -1; break;
+    case pc_keys::kDown.plain: row_step = 1; break;
+    case pc_keys::kLeft.plain: col_step = -1; break;
+    case pc_keys::kRight.plain: col_step = 1; break;
+    case pc_keys::FunctionKey(1).plain:
       // The pause: any key but Escape ends it and the snake goes on as it was.
       ExpectKeys({KeyboardUse::kPause});
-      if (WaitKey() == KeyText(1, kEscape)) QuitGame();
+      if (WaitKey() == KeyText(1, kEscapeCode)) QuitGame();
       ExpectKeys({KeyboardUse::kSteering});
       break;
     default: break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/console.h"
+#include "console/keys/pc_keys.h"
 #include "console/run_time_error.h"
 
 namespace tumkins {
@@ -14,56 +15,62 @@ enum class Action {
   kBackspace, kDelete, kTab, kSwitchInsert, kBreak, kNothing, kNothingInsertOff, kBeep,
 };
 
-Action ActionForCharacter(unsigned char code) {
+Action ActionForCharacter(char code) {
+  using pc_keys::ControlCode;
   switch (code) {
-    case 13: return Action::kEnter;
-    case 27: case 21: return Action::kClear;           // Escape, Control-U
-    case 29: return Action::kLeft;                     // Control-]
-    case 28: return Action::kRight;                    // Control-backslash
-    case 11: return Action::kHome;                     // Control-K
-    case 14: return Action::kEnd;                      // Control-N
-    case 2: return Action::kWordLeft;                  // Control-B
-    case 6: return Action::kWordRight;                 // Control-F
-    case 5: return Action::kDeleteToEnd;               // Control-E
-    case 8: return Action::kBackspace;
-    case 9: return Action::kTab;
-    case 18: return Action::kSwitchInsert;             // Control-R
-    case 3: return Action::kBreak;                     // Control-C
-    // Control-J. A terminal sends the same byte for Control-J as for LF, which the key
-    // decoder delivers as Enter, so only a key source that keeps code 10 reaches this.
-    case 10: return Action::kNothingInsertOff;
-    case 20: return Action::kNothing;                  // Control-T
-    case 1: case 4: case 15: case 16: case 17: case 19:  // Control-A, D, O, P, Q, S
-    case 22: case 23: case 24: case 25: case 26:         // Control-V to Z
+    case pc_keys::kEnterCode: return Action::kEnter;
+    case pc_keys::kEscapeCode: case ControlCode('U'): return Action::kClear;
+    case ControlCode(']'): return Action::kLeft;
+    case ControlCode('\\'): return Action::kRight;
+    case ControlCode('K'): return Action::kHome;
+    case ControlCode('N'): return Action::kEnd;
+    case ControlCode('B'): return Action::kWordLeft;
+    case ControlCode('F'): return Action::kWordRight;
+    case ControlCode('E'): return Action::kDeleteToEnd;
+    case pc_keys::kBackspaceCode: return Action::kBackspace;
+    case pc_keys::kTabCode: return Action::kTab;
+    case ControlCode('R'): return Action::kSwitchInsert;
+    case ControlCode('C'): return Action::kBreak;
+    // A terminal sends the same byte for Control-J as for LF, which the key decoder
+    // delivers as Enter, so only a key source that keeps code 10 reaches this.
+    case ControlCode('J'): return Action::kNothingInsertOff;
+    case ControlCode('T'): return Action::kNothing;
+    case ControlCode('A'): case ControlCode('D'): case ControlCode('O'): case ControlCode('P'):
+    case ControlCode('Q'): case ControlCode('S'): case ControlCode('V'): case ControlCode('W'):
+    case ControlCode('X'): case ControlCode('Y'): case ControlCode('Z'):
       return Action::kType;
-    default:
+    default: {
       // Letters, digits, punctuation, space and codes 128..255 are typed; the other
       // control codes (Control-G, Control-L, 30, 31, 127) only beep.
-      return (code >= 32 && code != 127) ? Action::kType : Action::kBeep;
+      const auto byte = static_cast<unsigned char>(code);
+      return (byte >= ' ' && byte != 127) ? Action::kType : Action::kBeep;
+    }
   }
 }
 
-Action ActionForScan(unsigned char scan) {
+Action ActionForScan(std::uint8_t scan) {
+  using namespace pc_keys;
   switch (scan) {
-    case 0: return Action::kBreak;  // Control-Break
-    case 75: return Action::kLeft;
-    case 77: return Action::kRight;
-    case 71: return Action::kHome;
-    case 79: return Action::kEnd;
-    case 115: return Action::kWordLeft;   // Control-Left
-    case 116: return Action::kWordRight;  // Control-Right
-    case 117: return Action::kDeleteToEnd;  // Control-End
-    case 83: return Action::kDelete;
-    case 82: return Action::kSwitchInsert;  // Ins
-    case 133: case 134: return Action::kNothing;  // F11, F12
+    case kLeft.plain: return Action::kLeft;
+    case kRight.plain: return Action::kRight;
+    case kHome.plain: return Action::kHome;
+    case kEnd.plain: return Action::kEnd;
+    case kLeft.ctrl: return Action::kWordLeft;
+    case kRight.ctrl: return Action::kWordRight;
+    case kEnd.ctrl: return Action::kDeleteToEnd;
+    case kDelete.plain: return Action::kDelete;
+    case kInsert.plain: return Action::kSwitchInsert;
+    case FunctionKey(11).plain: case FunctionKey(12).plain: return Action::kNothing;
     default:
-      return (scan >= 59 && scan <= 68) ? Action::kNothing : Action::kBeep;  // F1..F10
+      return (scan >= FunctionKey(1).plain && scan <= FunctionKey(10).plain) ? Action::kNothing
+                                                                            : Action::kBeep;
   }
 }
 
 Action ActionFor(const KeyText& key) {
-  if (key.size() == 1) return ActionForCharacter(static_cast<unsigned char>(key[0]));
-  if (key.size() == 2 && key[0] == '\0') return ActionForScan(static_cast<unsigned char>(key[1]));
+  if (key == kControlBreak) return Action::kBreak;
+  if (key.size() == 1) return ActionForCharacter(key[0]);
+  if (const auto scan = pc_keys::ScanCode(key)) return ActionForScan(*scan);
   return Action::kBeep;
 }
 

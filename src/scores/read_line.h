@@ -36,8 +36,6 @@ class LineEditor {
   bool Type(char c);  // false when the length limit refuses it
   void WordLeft();
   void WordRight();
-  Outcome Character(unsigned char code);
-  Outcome Special(unsigned char scan);
 
   std::string line_;
   std::size_t cursor_ = 0;

@@ -1,5 +1,6 @@
 // The PC keyboard's codes for the special keys, shared by every platform's key reading:
-// what a terminal sends and what a browser reports both end up as these.
+// what a terminal sends and what a browser reports both end up as these; and the names by
+// which the game reads them.
 #pragma once
 
 #include <array>
@@ -84,5 +85,26 @@ inline KeyText Press(const PcKey& key, int modifiers) {
   if ((modifiers & kShift) && key.shift) return SpecialKey(key.shift);
   return SpecialKey(key.plain);
 }
+
+// --- Reading keys -------------------------------------------------------------------
+// The game tells keys apart by these names; the platforms make the key texts.
+
+// The control characters that keys of their own give: Enter, Escape, Backspace, Tab.
+inline constexpr char kEnterCode = '\r', kEscapeCode = '\x1b', kBackspaceCode = '\b',
+                      kTabCode = '\t';
+
+// The control character of Control and `key`: a letter, or @ [ \ ] ^ _ (1..31; 0 for @).
+constexpr char ControlCode(char key) { return static_cast<char>(key & 0x1F); }
+
+// A special key's scan code (0 for Control-Break); nothing for an ordinary key.
+inline std::optional<std::uint8_t> ScanCode(const KeyText& key) {
+  if (key.size() != 2 || key[0] != '\0') return std::nullopt;
+  return static_cast<std::uint8_t>(key[1]);
+}
+
+// The last code of a key's text: an ordinary key's character, a special key's scan code.
+// A reader of one code a key does not tell them apart: the Up arrow (scan code 72) reads
+// as H, Alt-] (27) as Escape.
+inline std::uint8_t LastCode(const KeyText& key) { return static_cast<std::uint8_t>(key.back()); }
 
 }  // namespace tumkins::pc_keys
