@@ -89,7 +89,8 @@ TEST(RendererStepTest, BackToTheTailBySavingTheCursor) {
     // clang-format off
   } cases[] = {
       {"plain ANSI", "", "", "\x1b[5;40HO\u263A\x1b[12;30H "},
-      {"save and restore", "\x1b" "7", "\x1b" "8", "\x1b" "7\x1b[5;40HO\u263A\x1b" "8 "},
+      // The tail first, where the cursor stands; saved after it and restored at the end.
+      {"save and restore", "\x1b" "7", "\x1b" "8", " \x1b" "7\x1b[5;40HO\u263A\x1b" "8"},
   };
   // clang-format on
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 namespace tumkins {
@@ -18,20 +19,25 @@ struct Drawn {
 
 class WindowPictureTest : public ::testing::Test {
  protected:
+  // Draws what the picture gives to draw, as a platform does.
+  void Draw(const std::optional<WindowPicture::Frame>& frame) {
+    if (!frame) return;
+    const char cell = static_cast<char>(frame->screen.At(1, 1));
+    drawn_.push_back({frame->changes.redraw, frame->changes.spans.size(), cell, frame->size});
+  }
+  void Present() { Draw(picture_.Present(screen_)); }
+  void Redraw(TerminalSize size) { Draw(picture_.Redraw(size)); }
+
   std::vector<Drawn> drawn_;
-  WindowPicture picture_{
-      {25, 80}, [this](const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
-        const char cell = static_cast<char>(screen.At(1, 1));
-        drawn_.push_back({changes.redraw, changes.spans.size(), cell, size});
-      }};
+  WindowPicture picture_{{25, 80}};
   Screen screen_;
 };
 
 TEST_F(WindowPictureTest, DrawsOnlyWhatChanged) {
-  picture_.Present(screen_);
-  picture_.Present(screen_);
+  Present();
+  Present();
   screen_.At(1, 1) = 'a';
-  picture_.Present(screen_);
+  Present();
   ASSERT_EQ(drawn_.size(), 2u) << "an unchanged picture is not drawn";
   EXPECT_TRUE(drawn_[0].redraw);
   EXPECT_FALSE(drawn_[1].redraw);
@@ -39,18 +45,18 @@ TEST_F(WindowPictureTest, DrawsOnlyWhatChanged) {
 }
 
 TEST_F(WindowPictureTest, AResizeDrawsThePictureWhole) {
-  picture_.Redraw({30, 100});
+  Redraw({30, 100});
   EXPECT_TRUE(drawn_.empty()) << "nothing to draw before the first picture";
   EXPECT_EQ(picture_.size(), (TerminalSize{30, 100}));
 
   screen_.At(1, 1) = 'a';
-  picture_.Present(screen_);
+  Present();
   picture_.Resize({20, 80});  // noticed as the game presents: drawn by that present
   EXPECT_EQ(drawn_.size(), 1u);
   EXPECT_TRUE(picture_.too_small());
   screen_.At(1, 1) = 'b';
-  picture_.Present(screen_);
-  picture_.Redraw({24, 80});  // noticed during a wait: the last picture at once
+  Present();
+  Redraw({24, 80});  // noticed during a wait: the last picture at once
   ASSERT_EQ(drawn_.size(), 3u);
   EXPECT_TRUE(drawn_[1].redraw);
   EXPECT_EQ(drawn_[1].size, (TerminalSize{20, 80}));

@@ -74,10 +74,7 @@ double Seconds(const timespec& time) {
 
 TerminalPlatform::TerminalPlatform()
     : renderer_(MakeGlyphTable(LocaleIsUtf8()), ReadCapabilities()),
-      picture_(QuerySize(),
-               [this](const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
-                 Send(renderer_.Render(screen, changes, size));
-               }),
+      picture_(QuerySize()),
       decoder_(LocaleTextEncoding()),
       tones_(OpenToneOutput()) {
   // Asked once, in raw mode so that the answer is not echoed, and not waited for: it comes
@@ -158,7 +155,11 @@ void TerminalPlatform::Present(const Screen& screen) {
   if (const auto size = TakeEvents()) picture_.Resize(*size);
   // Waits present often (on every wake while keys flood in): an unchanged picture costs
   // only the diff's comparison.
-  picture_.Present(screen);
+  Draw(picture_.Present(screen));
+}
+
+void TerminalPlatform::Draw(const std::optional<WindowPicture::Frame>& frame) {
+  if (frame) Send(renderer_.Render(frame->screen, frame->changes, frame->size));
 }
 
 void TerminalPlatform::ReadInput(std::vector<KeyText>& keys) {
@@ -247,7 +248,7 @@ void TerminalPlatform::SleepAndTake(double deadline, std::vector<KeyText>& keys,
   if (ready < 0 && errno != EINTR) throw TerminalLost();
   if (ready > 0) {
     if (watched[1].revents & POLLIN) {
-      if (const auto size = TakeEvents()) picture_.Redraw(*size);
+      if (const auto size = TakeEvents()) Draw(picture_.Redraw(*size));
     }
     if (watched[0].revents & POLLIN) {
       if (!full) {

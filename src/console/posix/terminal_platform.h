@@ -49,6 +49,8 @@ class TerminalPlatform : public Platform, private WaitSteps {
   bool TakeWaiting(std::vector<KeyText>& keys, std::size_t before) override;
   void SleepAndTake(double deadline, std::vector<KeyText>& keys, std::size_t before) override;
   void Send(std::string_view bytes);
+  // Sends the renderer's bytes for what the picture has to draw, if anything.
+  void Draw(const std::optional<WindowPicture::Frame>& frame);
   // Reads what the terminal has sent, once all read before is decoded.
   void ReadInput(std::vector<KeyText>& keys);
   // Reads what the terminal has sent and drops it, as a full keyboard does its keys, but

@@ -2,9 +2,10 @@
 
 namespace tumkins {
 
-void WindowPicture::Present(const Screen& screen) {
+std::optional<WindowPicture::Frame> WindowPicture::Present(const Screen& screen) {
   const ScreenChanges& changes = diff_.Next(screen);
-  if (!changes.None()) draw_(screen, changes, size_);
+  if (changes.None()) return std::nullopt;
+  return Frame{screen, changes, size_};
 }
 
 void WindowPicture::Resize(TerminalSize size) {
@@ -12,9 +13,10 @@ void WindowPicture::Resize(TerminalSize size) {
   diff_.Invalidate();
 }
 
-void WindowPicture::Redraw(TerminalSize size) {
+std::optional<WindowPicture::Frame> WindowPicture::Redraw(TerminalSize size) {
   Resize(size);
-  if (diff_.HasPicture()) Present(diff_.Last());
+  if (!diff_.HasPicture()) return std::nullopt;
+  return Present(diff_.Last());
 }
 
 }  // namespace tumkins

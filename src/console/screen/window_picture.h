@@ -3,7 +3,7 @@
 // whole again.
 #pragma once
 
-#include <functional>
+#include <optional>
 
 #include "console/screen/screen.h"
 #include "console/screen/screen_diff.h"
@@ -13,28 +13,30 @@ namespace tumkins {
 
 class WindowPicture {
  public:
-  // How the platform draws `changes` of `screen` in a window of `size`; while
+  // What the platform is to draw: `changes` of `screen` in a window of `size`; while
   // TooSmall(size), the too-small notice in the picture's place.
-  using Draw =
-      std::function<void(const Screen& screen, const ScreenChanges& changes, TerminalSize size)>;
+  struct Frame {
+    const Screen& screen;
+    const ScreenChanges& changes;
+    TerminalSize size;
+  };
 
-  WindowPicture(TerminalSize size, Draw draw) : draw_(std::move(draw)), size_(size) {}
+  explicit WindowPicture(TerminalSize size) : size_(size) {}
 
-  // Draws what changed in `screen` since the last picture; nothing when nothing did.
-  void Present(const Screen& screen);
+  // What changed in `screen` since the last picture; nothing when nothing did.
+  std::optional<Frame> Present(const Screen& screen);
 
   // The window is `size` now, or lost its picture: the next picture is drawn whole.
   void Resize(TerminalSize size);
 
   // The same, noticed while the game waits and so presents nothing: the last picture, if
-  // there is one, is drawn whole at once.
-  void Redraw(TerminalSize size);
+  // there is one, whole, to be drawn at once.
+  std::optional<Frame> Redraw(TerminalSize size);
 
   TerminalSize size() const { return size_; }
   bool too_small() const { return TooSmall(size_); }
 
  private:
-  Draw draw_;
   TerminalSize size_;
   ScreenDiff diff_;
 };

@@ -20,19 +20,9 @@ constexpr std::string_view kReverseIndex = "\x1bM";  // up one row, in the same 
 
 // More changed cells than this and clearing the terminal may be cheaper.
 constexpr std::size_t kTryClearAbove = 160;
-// Up to this many runs of changed cells, every order of writing them is tried (a game
-// step changes three cells); beyond, they are written from the top down.
-constexpr std::size_t kOrderedSpans = 6;
-
-// Every cell: what a redraw, or a clear, writes (but for the blanks the clear leaves).
-const std::vector<CellSpan>& EveryCell() {
-  static const std::vector<CellSpan> rows = [] {
-    std::vector<CellSpan> all;
-    for (int row = 1; row <= kScreenRows; ++row) all.push_back({row, 1, kScreenColumns});
-    return all;
-  }();
-  return rows;
-}
+// Up to this many runs, the plans that save the cursor on the way are tried too (a game
+// step changes three cells); beyond, the runs are written as they come.
+constexpr std::size_t kPlannedSpans = 6;
 
 void AppendNumber(int value, std::string& out) { out += std::to_string(value); }
 
@@ -66,16 +56,7 @@ VtRenderer::VtRenderer(const GlyphTable& glyphs, TerminalCapabilities capabiliti
     capabilities_.cursor_colour_on.clear();
     capabilities_.cursor_colour_off.clear();
   }
-  for (int code = 0; code < 256; ++code) {
-    glyphs_[code] = PrintableGlyph(glyphs[code]);
-    canonical_[code] = static_cast<std::uint8_t>(code);
-    for (int earlier = 0; earlier < code; ++earlier) {
-      if (glyphs_[earlier] == glyphs_[code]) {
-        canonical_[code] = static_cast<std::uint8_t>(earlier);
-        break;
-      }
-    }
-  }
+  for (int code = 0; code < 256; ++code) glyphs_[code] = PrintableGlyph(glyphs[code]);
 }
 
 void VtRenderer::Invalidate() {
@@ -93,15 +74,24 @@ std::string VtRenderer::GameModes() {
   return capabilities_.keypad_on + capabilities_.cursor_colour_on;
 }
 
-VtRenderer::Cells VtRenderer::ClearedCells() const {
-  Cells cells;
-  const auto blank = Screen::BlankCells();
-  for (int r = 0; r < kScreenRows; ++r) {
-    for (int c = 0; c < kScreenColumns; ++c) {
-      cells[r][c] = capabilities_.background_erase ? blank[r][c] : kUnpainted;
+std::vector<CellSpan> VtRenderer::RunsAfterClear(const Screen& screen, int visible_rows) const {
+  std::vector<CellSpan> runs;
+  const std::string& blank = glyphs_[' '];
+  for (int row = 1; row <= visible_rows; ++row) {
+    if (!capabilities_.background_erase) {  // the clear leaves the terminal's own background
+      runs.push_back({row, 1, kScreenColumns});
+      continue;
+    }
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      if (glyphs_[screen.At(row, column)] == blank) continue;
+      if (!runs.empty() && runs.back().row == row && runs.back().last == column - 1) {
+        runs.back().last = column;
+      } else {
+        runs.push_back({row, column, column});
+      }
     }
   }
-  return cells;
+  return runs;
 }
 
 void VtRenderer::MoveTo(Position to, Position from, const Screen& screen, std::string& out) const {
@@ -150,7 +140,7 @@ void VtRenderer::MoveTo(Position to, Position from, const Screen& screen, std::s
   out += best;
 }
 
-void VtRenderer::WriteSpan(const Screen& screen, const Span& span, Position& at,
+void VtRenderer::WriteSpan(const Screen& screen, const CellSpan& span, Position& at,
                            std::string& out) const {
   MoveTo({span.row, span.first}, at, screen, out);
   for (int c = span.first; c <= span.last; ++c) out += glyphs_[screen.At(span.row, c)];
@@ -158,93 +148,10 @@ void VtRenderer::WriteSpan(const Screen& screen, const Span& span, Position& at,
   at = span.last == kScreenColumns ? Position{} : Position{span.row, span.last + 1};
 }
 
-std::size_t VtRenderer::PlanSpans(const Screen& screen, Position at, Position cursor,
-                                  std::optional<Position> saved_before,
-                                  std::vector<Span>& spans) const {
-  // The cost of a move depends only on where it starts and ends, so each is measured
-  // once: place i < n is the end of span i, place n the start, place n + 1 the place
-  // saved before.
+bool VtRenderer::WritePlanned(const Screen& screen, std::span<const CellSpan> spans, Plan plan,
+                              Position cursor, Position& at, std::optional<Position>& saved,
+                              std::string& out) const {
   const std::size_t n = spans.size();
-  std::array<Position, kOrderedSpans + 2> places{};
-  std::array<std::size_t, kOrderedSpans> text{};
-  for (std::size_t i = 0; i < n; ++i) {
-    std::string written;
-    WriteSpan(screen, spans[i], places[i], written);  // from an unknown place: a CUP first
-    std::string move;
-    MoveTo({spans[i].row, spans[i].first}, {}, screen, move);
-    text[i] = written.size() - move.size();
-  }
-  places[n] = at;
-  if (saved_before) places[n + 1] = *saved_before;
-  auto cost = [&](Position from, Position to) {
-    std::string move;
-    MoveTo(to, from, screen, move);
-    return move.size();
-  };
-  // to[from][i]: from a place to the start of span i; to[from][n]: to the cursor.
-  std::array<std::array<std::size_t, kOrderedSpans + 1>, kOrderedSpans + 2> to{};
-  for (std::size_t from = 0; from <= n + 1; ++from) {
-    for (std::size_t i = 0; i < n; ++i)
-      to[from][i] = cost(places[from], {spans[i].row, spans[i].first});
-    to[from][n] = cost(places[from], cursor);
-  }
-  const std::size_t save = capabilities_.cursor_save.size(),
-                    restore = capabilities_.cursor_restore.size();
-  const bool can_save = save > 0 && restore > 0;
-
-  // Every order, and with each the place to save the cursor at (before the k-th span;
-  // n: nowhere), so that a later move may start from there.
-  std::array<std::size_t, kOrderedSpans> order{}, best{};
-  for (std::size_t i = 0; i < n; ++i) order[i] = best[i] = i;
-  std::size_t best_cost = SIZE_MAX, best_save = n;
-  do {
-    // No save first: of two plans as short, the one without it.
-    for (std::size_t choice = 0; choice <= (can_save ? n : 0); ++choice) {
-      const std::size_t save_at = choice == 0 ? n : choice - 1;
-      std::size_t total = save_at < n ? save : 0, from = n, saved = saved_before ? n + 1 : n + 2;
-      bool possible = true;
-      for (std::size_t k = 0; k <= n && possible; ++k) {
-        if (k == save_at) {
-          possible = places[from].row != 0;  // an unknown place cannot be saved
-          saved = from;
-        }
-        const std::size_t target = k < n ? order[k] : n;
-        std::size_t move = to[from][target];
-        if (saved <= n + 1 && saved != from) move = std::min(move, restore + to[saved][target]);
-        total += move + (k < n ? text[target] : 0);
-        from = target;
-      }
-      if (possible && total < best_cost) best_cost = total, best = order, best_save = save_at;
-    }
-  } while (std::next_permutation(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n)));
-  const std::vector<Span> given = spans;
-  for (std::size_t k = 0; k < n; ++k) spans[k] = given[best[k]];
-  return best_save;
-}
-
-void VtRenderer::WriteChanges(const Screen& screen, const std::vector<CellSpan>& changed,
-                              int visible_rows, Position cursor, Cells& shown, Position& at,
-                              std::optional<Position>& saved, std::string& out) const {
-  // Top row first, left to right: the runs come out as a scan of the whole screen makes
-  // them, since every cell outside `changed` shows what it should.
-  std::vector<Span> spans;
-  for (const CellSpan& run : changed) {
-    const int r = run.row;
-    if (r > visible_rows) break;
-    for (int c = run.first; c <= run.last; ++c) {
-      if (Same(screen.At(r, c), shown[r - 1][c - 1])) continue;
-      if (!spans.empty() && spans.back().row == r && spans.back().last == c - 1) {
-        spans.back().last = c;
-      } else {
-        spans.push_back({r, c, c});
-      }
-      shown[r - 1][c - 1] = screen.At(r, c);
-    }
-  }
-
-  std::size_t save_at = spans.size();
-  if (!spans.empty() && spans.size() <= kOrderedSpans)
-    save_at = PlanSpans(screen, at, cursor, saved, spans);
   // A move, or the saved place and a move from there, whichever is shorter.
   auto move_to = [&](Position to) {
     std::string direct;
@@ -255,18 +162,69 @@ void VtRenderer::WriteChanges(const Screen& screen, const std::vector<CellSpan>&
       if (restored.size() < direct.size()) direct = std::move(restored);
     }
     out += direct;
+    at = to;
   };
-  for (std::size_t k = 0; k < spans.size(); ++k) {
-    if (k == save_at) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (k == plan.save_at) {
+      if (at.row == 0) return false;  // an unknown place cannot be saved
       out += capabilities_.cursor_save;
       saved = at;
     }
-    move_to({spans[k].row, spans[k].first});
-    at = {spans[k].row, spans[k].first};
-    WriteSpan(screen, spans[k], at, out);
+    std::size_t index;
+    if (plan.first) index = k == 0 ? plan.moved : k - 1 + (k - 1 >= plan.moved ? 1 : 0);
+    else index = k == n - 1 ? plan.moved : k + (k >= plan.moved ? 1 : 0);
+    move_to({spans[index].row, spans[index].first});
+    WriteSpan(screen, spans[index], at, out);
   }
   move_to(cursor);
-  at = cursor;
+  return true;
+}
+
+void VtRenderer::WriteChanges(const Screen& screen, std::span<const CellSpan> spans,
+                              Position cursor, Position& at, std::optional<Position>& saved,
+                              std::string& out) const {
+  const std::size_t n = spans.size();
+  if (n == 0) {
+    WritePlanned(screen, spans, {0, false, 0}, cursor, at, saved, out);
+    return;
+  }
+  // The plain plan: the runs as they come, top row first. But the run that ends where the
+  // game's cursor stands (the tail a step of the snake blanks) goes last, so that the
+  // cursor is there already. Of a few runs, any one may go first or last instead, and where
+  // the terminal can save its cursor, a save before one of them may make a later move
+  // shorter (the tail written first, saved after it and restored at the end). Of plans as
+  // short, the first.
+  std::size_t ending = n - 1;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (spans[i].row == cursor.row && spans[i].last + 1 == cursor.column) ending = i;
+  }
+  std::vector<Plan> plans = {{ending, false, n}};
+  if (n <= kPlannedSpans) {
+    const bool can_save =
+        !capabilities_.cursor_save.empty() && !capabilities_.cursor_restore.empty();
+    for (std::size_t moved = 0; moved < n; ++moved) {
+      for (bool first : {false, true}) {
+        for (std::size_t save_at = 0; save_at <= n; ++save_at) {
+          if (save_at == n || can_save) plans.push_back({moved, first, save_at});
+        }
+      }
+    }
+  }
+  std::string best;
+  Position best_at;
+  std::optional<Position> best_saved;
+  bool found = false;
+  for (const Plan& plan : plans) {
+    std::string written;
+    Position plan_at = at;
+    std::optional<Position> plan_saved = saved;
+    if (!WritePlanned(screen, spans, plan, cursor, plan_at, plan_saved, written)) continue;
+    if (found && written.size() >= best.size()) continue;
+    best = std::move(written), best_at = plan_at, best_saved = plan_saved, found = true;
+  }
+  out += best;
+  at = best_at;
+  saved = best_saved;
 }
 
 std::string VtRenderer::RenderNotice(TerminalSize size) {
@@ -312,35 +270,34 @@ std::string VtRenderer::Render(const Screen& screen, const ScreenChanges& change
   if (!picture_) {
     out += kGameModes;
     out += kClearAll;
-    shown_ = ClearedCells();
     cursor_ = {1, 1};
     saved_.reset();
-    WriteChanges(screen, EveryCell(), visible_rows, final_, shown_, cursor_, saved_, out);
+    WriteChanges(screen, RunsAfterClear(screen, visible_rows), final_, cursor_, saved_, out);
     picture_ = true;
     notice_ = false;
   } else {
-    Cells shown = shown_;
+    // The runs come top row first: those on the rows the terminal shows come first.
+    const auto hidden = std::find_if(changes.spans.begin(), changes.spans.end(),
+                                     [&](const CellSpan& run) { return run.row > visible_rows; });
+    const std::span<const CellSpan> visible(changes.spans.begin(), hidden);
     Position at = cursor_;
     std::optional<Position> saved = saved_;
     std::string sent;
-    WriteChanges(screen, changes.spans, visible_rows, final_, shown, at, saved, sent);
+    WriteChanges(screen, visible, final_, at, saved, sent);
     if (sent.size() > kTryClearAbove) {
       // After a ClearScreen, blanking the terminal and drawing what is not blank is
       // usually far shorter than writing every changed cell.
-      Cells cleared_cells = ClearedCells();
       Position cleared_at{1, 1};
       std::optional<Position> cleared_saved = saved_;
       std::string cleared(kClearAll);
-      WriteChanges(screen, EveryCell(), visible_rows, final_, cleared_cells, cleared_at,
-                   cleared_saved, cleared);
+      WriteChanges(screen, RunsAfterClear(screen, visible_rows), final_, cleared_at, cleared_saved,
+                   cleared);
       if (cleared.size() < sent.size()) {
         sent = std::move(cleared);
-        shown = cleared_cells;
         saved = cleared_saved;
       }
     }
     out += sent;
-    shown_ = shown;
     saved_ = saved;
     cursor_ = final_;
   }

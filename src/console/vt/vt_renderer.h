@@ -1,19 +1,21 @@
 // Turns the screen diff's changes into the bytes that bring a VT terminal's picture up to
 // date.
 //
-// A pure piece: no I/O. It remembers what the terminal shows and each Render writes only
-// the cells the changes name that the terminal does not show already, in the order and
-// with the cursor moves that cost fewest bytes, and leaves the terminal's cursor where the
-// game's cursor is, shown or hidden (a terminal that cannot hide it, a screen reader or a
-// braille display follows it). The whole terminal is redrawn only the first time, when
+// A pure piece: no I/O. The terminal shows the last picture (the diff's), so each Render
+// writes the runs the diff names, as they come, in an order and with the cursor moves that
+// cost few bytes, and leaves the terminal's cursor where the game's cursor is, shown or
+// hidden (a terminal that cannot hide it, a screen reader or a braille display follows
+// it). It keeps no copy of the cells: only where the terminal's cursor stands, the place
+// it holds saved, and the modes. The whole terminal is redrawn only the first time, when
 // the changes say so (resize, the terminal handed back and taken again), when the
 // terminal's size changed, or when clearing it costs fewer bytes than the changes (after
-// a ClearScreen).
+// a ClearScreen); a redraw writes the cells that the clear does not leave as they should
+// be (every cell where the clear leaves the terminal's own background).
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,19 +57,18 @@ class VtRenderer {
   void CursorStyleReported(int style);
 
  private:
-  // What the terminal shows in each cell: a code, or kUnpainted for a cell that its
-  // clear left in the default background (a terminal without background colour erase).
-  using Cells = std::array<std::array<std::int16_t, kScreenColumns>, kScreenRows>;
-  static constexpr std::int16_t kUnpainted = -1;
   // The terminal's cursor; row 0 when unknown (after a cell in column 80, whose
   // cursor place depends on the terminal).
   struct Position {
     int row = 0;
     int column = 0;
   };
-  // A run of changed cells on one row.
-  struct Span {
-    int row, first, last;
+  // The order the runs are written in and where the cursor is saved on the way: the runs
+  // in the diff's order, but for one written first or last.
+  struct Plan {
+    std::size_t moved;
+    bool first;
+    std::size_t save_at;  // before which run the cursor is saved (runs' count: nowhere)
   };
 
   // The terminal's content, cursor and modes are unknown: this Render redraws all.
@@ -76,29 +77,24 @@ class VtRenderer {
   std::string GameModes();
   // The cursor's shape as the terminal had it at start.
   std::string StartShape() const;
-  Cells ClearedCells() const;
-  // Writes every cell of `changed` that differs from `shown` and ends with the terminal's
-  // cursor at `cursor`, starting from `at` with `saved` in the terminal's saved place;
-  // updates `shown`, `at` and `saved`.
-  void WriteChanges(const Screen& screen, const std::vector<CellSpan>& changed, int visible_rows,
-                    Position cursor, Cells& shown, Position& at, std::optional<Position>& saved,
+  // The runs of cells that a clear of the terminal does not leave showing what `screen`
+  // has, on the terminal's first `visible_rows` rows.
+  std::vector<CellSpan> RunsAfterClear(const Screen& screen, int visible_rows) const;
+  // Writes the cells of `spans` and ends with the terminal's cursor at `cursor`, starting
+  // from `at` with `saved` in the terminal's saved place; updates `at` and `saved`.
+  void WriteChanges(const Screen& screen, std::span<const CellSpan> spans, Position cursor,
+                    Position& at, std::optional<Position>& saved, std::string& out) const;
+  // The same, in the order and with the save that `plan` gives; false where the plan
+  // saves an unknown place.
+  bool WritePlanned(const Screen& screen, std::span<const CellSpan> spans, Plan plan,
+                    Position cursor, Position& at, std::optional<Position>& saved,
                     std::string& out) const;
-  // Puts the spans in the order that writes them and reaches `cursor` in fewest bytes;
-  // returns before which span the cursor is best saved, so that a later move can start
-  // from that place again (spans.size(): no save).
-  std::size_t PlanSpans(const Screen& screen, Position at, Position cursor,
-                        std::optional<Position> saved_before, std::vector<Span>& spans) const;
-  void WriteSpan(const Screen& screen, const Span& span, Position& at, std::string& out) const;
+  void WriteSpan(const Screen& screen, const CellSpan& span, Position& at, std::string& out) const;
   // The shortest bytes that take the cursor from `from` to `to`; sending the cells in
   // between again is one way, so the screen is needed.
   void MoveTo(Position to, Position from, const Screen& screen, std::string& out) const;
-  bool Same(std::uint8_t code, std::int16_t shown) const {
-    return shown != kUnpainted && canonical_[code] == canonical_[shown];
-  }
 
   GlyphTable glyphs_;
-  // The smallest code with the same glyph as each code: cells are compared by glyph.
-  std::array<std::uint8_t, 256> canonical_{};
   TerminalCapabilities capabilities_;
   bool shapes_;  // the terminal can set the insert shape and undo it
 
@@ -107,7 +103,6 @@ class VtRenderer {
   bool notice_ = false;
   bool modes_ = false;  // the keypad and cursor colour are set
   TerminalSize size_;
-  Cells shown_{};
   Position cursor_;
   std::optional<Position> saved_;  // the place the terminal holds saved, if the picture's own
   int cursor_visible_ = -1;        // -1: unknown

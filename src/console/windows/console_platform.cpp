@@ -19,8 +19,7 @@ constexpr double kTooSmallRecheck = 0.25;
 
 ConsolePlatform::ConsolePlatform()
     : writer_(mode_.output(), mode_.start_cursor_size()),
-      picture_({}, [this](const Screen& screen, const ScreenChanges& changes,
-                          TerminalSize size) { Draw(screen, changes, size); }),
+      picture_({}),
       tones_(OpenToneOutput()),
       timer_(CreatePreciseTimer()) {
   if (!timer_) throw ConsoleUnavailable("no timer for the program's waits");
@@ -65,7 +64,9 @@ void ConsolePlatform::Draw(const Screen& screen, const ScreenChanges& changes, T
   if (writes && !writer_.Carry(*writes)) throw ConsoleLost();
 }
 
-void ConsolePlatform::Present(const Screen& screen) { picture_.Present(screen); }
+void ConsolePlatform::Present(const Screen& screen) {
+  if (const auto frame = picture_.Present(screen)) Draw(frame->screen, frame->changes, frame->size);
+}
 
 void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) {
   bool resized = false;
@@ -106,7 +107,10 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
   // nothing when only the window's height changes. A game window within such a buffer needs
   // no such watch: its picture stays whole in the buffer, where the game goes on drawing it.
   if (resized || picture_.too_small()) {
-    if (const auto size = TakeSize()) picture_.Redraw(*size);
+    if (const auto size = TakeSize()) {
+      if (const auto frame = picture_.Redraw(*size))
+        Draw(frame->screen, frame->changes, frame->size);
+    }
   }
 }
 
