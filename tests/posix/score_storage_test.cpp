@@ -27,6 +27,7 @@
 #include "../test_support.h"
 #include "console/run_time_error.h"
 #include "scores/ranking.h"
+#include "scores/save_protocol.h"
 #include "scores/score_bytes.h"
 #include "scores/score_file.h"
 #include "scores/score_number.h"
@@ -42,6 +43,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+
+// What games lock while they save.
+constexpr const char* kLockFile = ".SNAKE.SCR.lock";
 using testing::DefaultTable;
 using testing::ErrorOf;
 using testing::MarkedTable;
@@ -51,10 +55,12 @@ using testing::WriteFile;
 class ScoreFileTest : public ::testing::Test {
  protected:
   void SetUp() override { scores = ScoresState{}; }
+  // The directory's files but the lock file, which a save makes and leaves for the next.
   std::vector<std::string> DirectoryNames() const {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename() != kLockFile) names.push_back(entry.path().filename().string());
+    }
     return names;
   }
   static mode_t ModeOf(const char* path) {
@@ -413,17 +419,18 @@ TEST_F(ScoreFileTest, RemovedCurrentDirectory) {
   EXPECT_EQ(ErrorOf([] { SaveScores(DefaultTable()); }), kPathFileAccessError);
 }
 
-// Another program that locks SNAKE.SCR as a game does while it saves, then runs
-// `meanwhile` and ends, which releases the lock. Made once the lock is held.
+// Another program that locks SNAKE.SCR as a game does while it saves (its lock file, or
+// the file `path`), then runs `meanwhile` and ends, which releases the lock. Made once the
+// lock is held.
 class OtherProgramHoldingTheFile {
  public:
   explicit OtherProgramHoldingTheFile(const std::function<void()>& meanwhile,
-                                      const char* path = "SNAKE.SCR") {
+                                      const char* path = kLockFile) {
     int ready[2];
     if (::pipe(ready) != 0) return;
     child_ = ::fork();
     if (child_ == 0) {
-      int fd = ::open(path, O_RDWR);
+      int fd = ::open(path, O_RDWR | O_CREAT, 0600);
       struct flock lock {};
       lock.l_type = F_WRLCK;
       lock.l_whence = SEEK_SET;
@@ -510,6 +517,266 @@ TEST_F(ScoreFileTest, FileLockedByAnotherProgram) {
   other.End();
   for (int fd : release) ::close(fd);
   EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), 0);
+}
+
+// Forks a child that becomes the user `uid` (in the group of the same number), signals
+// `ready` with a byte from `body` and then waits until the test writes to `release`. Gives the
+// child's process id, or -1.
+pid_t ChildAsUser(uid_t uid, int ready, int release, const std::function<char()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    char byte = 'n';
+    if (::setgroups(0, nullptr) == 0 && ::setgid(uid) == 0 && ::setuid(uid) == 0) byte = body();
+    [[maybe_unused]] ssize_t w = ::write(ready, &byte, 1);
+    char end = 0;
+    [[maybe_unused]] ssize_t r = ::read(release, &end, 1);
+    ::_exit(0);
+  }
+  return child;
+}
+
+// A user who may read SNAKE.SCR but not write it holds a read lock on it all through a
+// player's save: the save goes through all the same, since games lock the lock file,
+// which that user cannot open. For a player's own table in the player's directory (the
+// lock file made by the save, for the player alone), and for a shared table in a
+// directory the players cannot write (the lock file made by the administrator).
+TEST_F(ScoreFileTest, AReaderWhoCannotWriteTheTableCannotStopASave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "playing two other users takes root";
+  constexpr uid_t kPlayer = 65534;  // the ordinary player of ErrorAsOrdinaryUser
+  constexpr uid_t kReader = 65533;
+  const struct {
+    const char* label;
+    uid_t directory_owner;
+    mode_t directory_mode;
+    uid_t table_owner;
+    mode_t table_mode;
+    bool administrators_lock_file;
+    mode_t lock_mode;
+  } cases[] = {
+      {"own_table", kPlayer, 0755, kPlayer, 0644, false, 0600},
+      {"shared_read_only_directory", 0, 0555, 0, 0664, true, 0660},
+      {"shared_writable_directory", 0, 0775, 0, 0664, false, 0660},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScoreTable loaded = DefaultTable();
+    loaded[1] = {"OLD", 4};
+    WriteFile("SNAKE.SCR", WriteScoreData(loaded));
+    ::chown("SNAKE.SCR", c.table_owner, kPlayer);
+    ::chmod("SNAKE.SCR", c.table_mode);
+    if (c.administrators_lock_file) {
+      WriteFile(kLockFile, "");
+      ::chown(kLockFile, 0, kPlayer);
+      ::chmod(kLockFile, c.lock_mode);
+    }
+    ::chown(dir_.c_str(), c.directory_owner, kPlayer);
+    ::chmod(dir_.c_str(), c.directory_mode);
+
+    int ready[2];
+    int release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t reader = ChildAsUser(kReader, ready[1], release[0], [] {
+      const int fd = ::open("SNAKE.SCR", O_RDONLY);
+      struct flock lock {};
+      lock.l_type = F_RDLCK;
+      lock.l_whence = SEEK_SET;
+      return fd >= 0 && ::fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+    });
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    ASSERT_EQ(byte, 'y') << "the reader holds SNAKE.SCR";
+
+    const int error = ErrorAsOrdinaryUser([&] { SaveNewEntry(loaded, 0, {"ANN", 5}); });
+    [[maybe_unused]] ssize_t w = ::write(release[1], "x", 1);
+    ::waitpid(reader, nullptr, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+    ::chmod(dir_.c_str(), 0700);
+    ::chown(dir_.c_str(), 0, 0);
+    ASSERT_GE(error, 0) << "cannot give up root here";
+    EXPECT_EQ(error, 0);
+    ScoreTable want = loaded;
+    PlaceEntry(want, 0, {"ANN", 5});
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), WriteScoreData(want));
+    // Only the table's writers may open the lock file.
+    EXPECT_EQ(ModeOf(kLockFile), c.lock_mode);
+    struct stat lock {};
+    ASSERT_EQ(::stat(kLockFile, &lock), 0);
+    EXPECT_EQ(lock.st_gid, kPlayer);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+    fs::remove("SNAKE.SCR");
+    fs::remove(kLockFile);
+  }
+}
+
+// The lock file a save makes is open to those who may write the table and to no one else,
+// whatever the umask.
+TEST_F(ScoreFileTest, TheLockFileIsForTheTablesWritersAlone) {
+  for (const auto& [table, lock] : {std::pair<mode_t, mode_t>{0644, 0600},
+                                    {0664, 0660},
+                                    {0666, 0666},
+                                    {0640, 0600},
+                                    {0600, 0600},
+                                    {0620, 0660}}) {
+    WriteFile("SNAKE.SCR", "");
+    ::chmod("SNAKE.SCR", table);
+    const mode_t old_mask = ::umask(077);
+    SaveScores(DefaultTable());
+    ::umask(old_mask);
+    EXPECT_EQ(ModeOf(kLockFile), lock) << std::oct << table;
+    EXPECT_EQ(ModeOf("SNAKE.SCR"), table) << std::oct << table;
+    fs::remove(kLockFile);
+  }
+}
+
+// A lock file that is no regular file (or a link that leads nowhere) is not locked, as
+// SNAKE.SCR itself is not written: the save fails and changes nothing; a load goes on.
+TEST_F(ScoreFileTest, ALockFileThatIsNoFileFailsTheSave) {
+  const struct {
+    const char* label;
+    std::function<void()> make;
+  } cases[] = {
+      {"fifo", [] { ::mkfifo(kLockFile, 0600); }},
+      {"directory", [] { fs::create_directory(kLockFile); }},
+      {"dangling_link", [] { fs::create_symlink("nothing", kLockFile); }},
+  };
+  const std::string old = "OLD, 1 \r\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    WriteFile("SNAKE.SCR", old);
+    c.make();
+    EXPECT_EQ(ErrorOf([] { SaveScores(DefaultTable()); }), kPathFileAccessError);
+    EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
+    ScoreTable table = MarkedTable();
+    EXPECT_EQ(ErrorOf([&] { LoadScores(table); }), 0);
+    EXPECT_EQ(table[1], (ScoreEntry{"OLD", 1}));
+    EXPECT_FALSE(fs::exists("nothing"));
+    fs::remove(kLockFile);
+  }
+}
+
+// Where there is no lock file and the player cannot make one (a shared directory whose
+// administrator made none), every game locks the table itself: a game that holds it
+// still holds off a save, which ends as it always has.
+TEST_F(ScoreFileTest, WithoutALockFileTheTableItselfIsLocked) {
+  const std::string old = "OLD, 1 \r\n";
+  WriteFile("SNAKE.SCR", old);
+  ::chmod("SNAKE.SCR", 0666);
+  ::chmod(dir_.c_str(), 0555);
+  int release[2];
+  ASSERT_EQ(::pipe(release), 0);
+  OtherProgramHoldingTheFile other(
+      [&] {
+        char byte = 0;
+        [[maybe_unused]] ssize_t r = ::read(release[0], &byte, 1);
+      },
+      "SNAKE.SCR");
+  ASSERT_TRUE(other.locked());
+  const int error = ErrorAsOrdinaryUser([] { SaveScores(DefaultTable()); });
+  [[maybe_unused]] ssize_t w = ::write(release[1], "x", 1);
+  other.End();
+  for (int fd : release) ::close(fd);
+  ::chmod(dir_.c_str(), 0700);
+  if (error < 0) GTEST_SKIP() << "cannot give up root here to test a directory it cannot write";
+  EXPECT_EQ(error, kPermissionDenied);
+  EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
+  EXPECT_FALSE(fs::exists(kLockFile));
+}
+
+// Another user makes, in a directory that everyone may write, the files that games used to
+// name their temporary files by (the process id and a count): a player's save, the first
+// one or one over the player's own table, goes through all the same, under names of its
+// own, and leaves that user's files alone.
+TEST_F(ScoreFileTest, TemporaryNamesTakenByAnotherUserDoNotStopASave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "playing two other users takes root";
+  constexpr uid_t kPlayer = 65534;
+  constexpr uid_t kOther = 65533;
+  ::chmod(dir_.c_str(), 01777);
+  for (bool table_exists : {false, true}) {
+    SCOPED_TRACE(table_exists ? "over the player's table" : "first save");
+    if (table_exists) {
+      WriteFile("SNAKE.SCR", "OLD, 1 \r\n");
+      ::chown("SNAKE.SCR", kPlayer, kPlayer);
+      ::chmod("SNAKE.SCR", 0644);
+    }
+    // The player's game, whose process id is known before it saves.
+    int ready[2];
+    int go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t player = ::fork();
+    if (player == 0) {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(kPlayer) != 0 || ::setuid(kPlayer) != 0) {
+        ::_exit(250);
+      }
+      [[maybe_unused]] ssize_t w = ::write(ready[1], "y", 1);
+      char byte = 0;
+      [[maybe_unused]] ssize_t r = ::read(go[0], &byte, 1);
+      ::_exit(ErrorOf([] { SaveNewEntry(DefaultTable(), 0, {"ANN", 5}); }));
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    std::vector<std::string> squatted;
+    for (int count = 1; count <= 200; ++count) {
+      squatted.push_back(".SNAKE.SCR." + std::to_string(player) + "." + std::to_string(count) +
+                         ".tmp");
+    }
+    for (const std::string& name : squatted) {
+      const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      ASSERT_GE(fd, 0) << name;
+      ASSERT_EQ(::fchown(fd, kOther, kOther), 0);
+      ::close(fd);
+    }
+    [[maybe_unused]] ssize_t w = ::write(go[1], "x", 1);
+    int status = 0;
+    ASSERT_EQ(::waitpid(player, &status, 0), player);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 250) << "cannot give up root here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ScoreTable back;
+    LoadScores(back);
+    EXPECT_EQ(back[1], (ScoreEntry{"ANN", 5}));
+    std::size_t left = 0;
+    for (const std::string& name : squatted) left += fs::exists(name) ? 1 : 0;
+    EXPECT_EQ(left, squatted.size());
+    EXPECT_EQ(DirectoryNames().size(), squatted.size() + 1);
+    for (const std::string& name : squatted) fs::remove(name);
+    fs::remove("SNAKE.SCR");
+    fs::remove(kLockFile);
+  }
+}
+
+// The names are drawn afresh in each process: two copies of one process (a fork) draw
+// different names, and none holds its process id.
+TEST(TemporaryNameTest, NamesAreNotPredictableFromTheProcess) {
+  int names[2];
+  ASSERT_EQ(::pipe(names), 0);
+  std::vector<pid_t> children;
+  for (int k = 0; k < 2; ++k) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const std::string name = NewTemporaryName() + "\n";
+      const bool has_pid = name.find(std::to_string(::getpid())) != std::string::npos;
+      [[maybe_unused]] ssize_t w =
+          ::write(names[1], has_pid ? "pid\n" : name.c_str(), has_pid ? 4 : name.size());
+      ::_exit(0);
+    }
+    children.push_back(child);
+  }
+  ::close(names[1]);
+  for (pid_t child : children) ::waitpid(child, nullptr, 0);
+  std::string both(200, '\0');
+  both.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(names[0], both.data(), 200))));
+  ::close(names[0]);
+  std::istringstream lines(both);
+  std::string first;
+  std::string second;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  EXPECT_TRUE(IsTemporaryName(first)) << first;
+  EXPECT_TRUE(IsTemporaryName(second)) << second;
+  EXPECT_NE(first, second);
 }
 
 // Two games that loaded the same file save one after the other: the second ranks its

@@ -1,13 +1,18 @@
 // SNAKE.SCR as a file: in the current directory, or where the build keeps it
-// (score_place.h), its directory made at the first save where the place says so.
+// (score_place.h), its directory made at the first save where the place says so. The
+// steps of a save are save_protocol's; here are the POSIX file calls it takes them by.
 //
-// A game holds the file with an advisory lock from reading it to the end of its save.
-// A save replaces the file atomically (a temporary file beside it, synced and renamed
-// over it) where that keeps the file's identity, and rewrites it in place where it would
-// not: a directory the player cannot write, a file with other hard links, a file of
-// another owner or group, a file mounted in its place. Since a rename leaves a waiting
-// game holding the old file, a lock only counts once the name is seen to still be that
-// file.
+// A game holds the table from reading it to the end of its save by an advisory lock on
+// the lock file beside it (.SNAKE.SCR.lock), which only those who may write the table may
+// open: a lock on the table itself would need only read access, so anyone who may read
+// it could hold every save off. Where there is no lock file and none can be made (a
+// directory the player may not write, whose administrator made none), the table itself
+// is locked, as every game there does. A save replaces the file atomically (a temporary
+// file beside it, synced and renamed over it) where that keeps the file's identity, and
+// rewrites it in place where it would not: a directory the player cannot write, a file
+// with other hard links, a file of another owner or group, a file mounted in its place.
+// Since a rename leaves a waiting game holding the old file, a hold only counts once the
+// name is seen to still be that file.
 #include "scores/score_storage.h"
 
 #include <dirent.h>
@@ -18,12 +23,14 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "console/run_time_error.h"
 #include "scores/posix/located_score_storage.h"
+#include "scores/save_protocol.h"
 #include "scores/score_file.h"
 #include "system_features.h"
 
@@ -35,9 +42,12 @@ using Clock = std::chrono::steady_clock;
 // A failure the game has no message for ("Unprintable error").
 constexpr int kUnmappedFileError = 255;
 
-// Temporary files are named .SNAKE.SCR.<process id>.<count>.tmp.
-constexpr std::string_view kTemporaryPrefix = ".SNAKE.SCR.";
-constexpr std::string_view kTemporarySuffix = ".tmp";
+// The lock file, beside the table.
+constexpr std::string_view kLockName = ".SNAKE.SCR.lock";
+
+// How SNAKE.SCR, its lock file and its temporary files are opened: never as a terminal,
+// never waiting on a device or a FIFO, never through a symbolic link.
+constexpr int kOpenFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
 
 int ErrorNumberFor(int error) {
   switch (error) {
@@ -48,7 +58,8 @@ int ErrorNumberFor(int error) {
     case ETXTBSY:
     case ELOOP:
     case ENOENT:  // a directory that is not there (removed, or a shared one never made)
-    case ENOTDIR: return kPathFileAccessError;
+    case ENOTDIR:
+    case EEXIST: return kPathFileAccessError;  // a name that is taken where a file is made
     case ENOSPC:
     case EDQUOT:
     case EFBIG: return kDiskFull;
@@ -280,37 +291,30 @@ class TemporaryFile {
   TemporaryFile() = default;
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!path_.empty()) ::unlink(path_.c_str());  // before the lock goes with the file
-  }
-  // Creates a new, empty file in `directory` under a name no other file has, and locks
-  // it; false (with errno) when it cannot be made there.
-  bool Create(const std::string& directory) {
-    static unsigned counter = 0;
-    const Clock::time_point deadline = Clock::now() + kScoreLockWait;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::string path = directory + "/" + std::string(kTemporaryPrefix) +
-                         std::to_string(::getpid()) + "." + std::to_string(++counter) +
-                         std::string(kTemporarySuffix);
-      Descriptor made(
-          ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
-      if (!made.valid()) {
-        if (errno != EEXIST) return false;
-        continue;
-      }
-      // Another game's clean-up may have found it before it was locked, and removed it.
-      LockFile(made.get(), F_WRLCK, deadline, "SaveScores lock");
-      struct stat opened {};
-      struct stat named {};
-      if (::fstat(made.get(), &opened) != 0 || ::lstat(path.c_str(), &named) != 0 ||
-          !SameFile(opened, named)) {
-        continue;
-      }
-      file.Reset(made.Release());
-      path_ = path;
-      return true;
+  ~TemporaryFile() { Drop(); }
+  // Makes the new, empty file `name` in `directory`, only where no file has that name, and
+  // locks it.
+  SaveFiles::Made Create(const std::string& directory, const std::string& name,
+                         Clock::time_point deadline) {
+    Drop();
+    const std::string path = directory + "/" + name;
+    Descriptor made(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | kOpenFlags, 0666));
+    if (!made.valid()) {
+      if (errno == EEXIST) return SaveFiles::Made::kTaken;
+      if (errno == EACCES || errno == EPERM) return SaveFiles::Made::kNotAllowed;
+      RaiseFileError(errno, "SaveScores create");
     }
-    return false;
+    // Another game's clean-up may have found it before it was locked, and removed it.
+    LockFile(made.get(), F_WRLCK, deadline, "SaveScores lock");
+    struct stat opened {};
+    struct stat named {};
+    if (::fstat(made.get(), &opened) != 0 || ::lstat(path.c_str(), &named) != 0 ||
+        !SameFile(opened, named)) {
+      return SaveFiles::Made::kTaken;
+    }
+    file.Reset(made.Release());
+    path_ = path;
+    return SaveFiles::Made::kMade;
   }
   // The bytes written and synced; the file stays open, and locked, until it is placed.
   void Fill(std::string_view data) {
@@ -324,7 +328,13 @@ class TemporaryFile {
   void Close() {
     if (!path_.empty()) ::unlink(path_.c_str());
     path_.clear();
-    file.Close("SaveScores close");
+    if (file.valid()) file.Close("SaveScores close");
+  }
+  // As Close, with no failure to report: the name goes before the lock goes with the file.
+  void Drop() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+    path_.clear();
+    file.Reset(-1);
   }
 
   Descriptor file;
@@ -345,7 +355,7 @@ void RemoveLeftovers(const std::string& directory, const struct stat* held) {
   const int directory_fd = ::dirfd(listing);
   while (const dirent* entry = ::readdir(listing)) {
     std::string_view name = entry->d_name;
-    if (!name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) continue;
+    if (!IsTemporaryName(name)) continue;
     struct stat named {};
     if (::fstatat(directory_fd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(named.st_mode)) {
@@ -355,8 +365,7 @@ void RemoveLeftovers(const std::string& directory, const struct stat* held) {
     // waits for its own lock finds it gone then, and makes another.
     Descriptor file;
     if (!(held && SameFile(named, *held))) {
-      constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-      file.Reset(::openat(directory_fd, entry->d_name, kFlags));
+      file.Reset(::openat(directory_fd, entry->d_name, O_RDONLY | kOpenFlags));
       struct stat info {};
       if (!file.valid() || ::fstat(file.get(), &info) != 0 || !SameFile(info, named)) continue;
       if (SetLock(file.get(), F_RDLCK) != 0) continue;  // its writer holds it, or no telling
@@ -411,63 +420,228 @@ void RewriteInPlace(int fd, std::string_view data) {
   SyncFile(fd, "SaveScores sync");
 }
 
-// Replaces `target` (open on `fd`, described by `info`) with `data`: by renaming a new
-// file over it where the new file can be what the old one was, or else in place.
-void Replace(int fd, const std::string& target, const struct stat& info, std::string_view data) {
-  const std::string directory = DirectoryOf(target);
-  TemporaryFile temporary;
-  bool keeps_identity = info.st_nlink == 1 && info.st_uid == ::geteuid();
-  if (keeps_identity && !temporary.Create(directory)) {
-    // Only a directory the player may not write calls for the rewrite in place.
-    if (errno != EACCES && errno != EPERM) RaiseFileError(errno, "SaveScores create");
-    keeps_identity = false;
-  }
-  if (keeps_identity) {
-    struct stat made {};
-    keeps_identity =
-        ::fstat(temporary.file.get(), &made) == 0 &&
-        (made.st_gid == info.st_gid || ::fchown(temporary.file.get(), -1, info.st_gid) == 0);
-  }
-  if (!keeps_identity) {
-    RewriteInPlace(fd, data);
-    return;
-  }
-  if (::fchmod(temporary.file.get(), info.st_mode & 07777) != 0)
-    RaiseFileError(errno, "SaveScores chmod");
-  temporary.Fill(data);
-  if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
-    // A file mounted in the place of SNAKE.SCR (one file handed into a container) can
-    // only be written, not renamed over.
-    if (errno != EBUSY) RaiseFileError(errno, "SaveScores rename");
-    RewriteInPlace(fd, data);
-    return;
-  }
-  temporary.Placed();
-  temporary.Close();
-  SyncDirectory(directory);
+// The mode of a lock file: read and write for each class of users that may write the
+// table, and for no one else (0600 for a table of 0644, 0660 for one of 0664).
+mode_t LockModeFor(mode_t table) {
+  const mode_t write = table & 0222;
+  return write | (write << 1);
 }
 
-// Makes SNAKE.SCR with `data` where there is none. Linking the finished file into place
-// fails when another game has made one meanwhile: then false, and nothing is changed.
-// (The temporary name goes when it is closed; the link stays.)
-bool CreateFile(const ScoreLocation& location, std::string_view data) {
-  const std::string directory = DirectoryOf(location.path);
-  RemoveLeftovers(directory, nullptr);
-  TemporaryFile temporary;
-  if (!temporary.Create(directory)) RaiseFileError(errno, "SaveScores create");
-  temporary.Fill(data);
-  const char* name = location.path.c_str();
-  if (::link(temporary.path().c_str(), name) != 0) {
-    if (errno == EEXIST) return false;
-    // A file system without hard links: renamed into place, as near as it allows.
-    if (errno != EPERM && errno != EOPNOTSUPP) RaiseFileError(errno, "SaveScores link");
-    if (::rename(temporary.path().c_str(), name) != 0) RaiseFileError(errno, "SaveScores rename");
-    temporary.Placed();
+// Games that found no lock file lock the table itself: where one has just been made, a
+// game that still holds the table so is waited for (until `deadline`: a program that only
+// reads it may hold it longer).
+void WaitForGamesLockingTheTable(int table, Clock::time_point deadline) {
+  while (SetLock(table, F_WRLCK) != 0 && HeldByAnother(errno) && Clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  temporary.Close();
-  SyncDirectory(directory);
-  return true;
+  SetLock(table, F_UNLCK);
 }
+
+// What a game holds the table by from reading it to the end of its save: the lock file
+// beside it where there is one, or else the table itself.
+class TableHold {
+ public:
+  // Holds the table at `path`, open on `table` and described by `info`, for a load (a
+  // read lock) or a save (a write lock), waiting until `deadline` for a game that holds
+  // it. A save makes the lock file where there is none. False when the lock file was put
+  // in another's place meanwhile: the table is then looked at again.
+  bool Take(const std::string& path, int table, const struct stat& info, bool save,
+            Clock::time_point deadline) {
+    const std::string_view operation = save ? "SaveScores lock" : "LoadScores lock";
+    const std::string lock_path = DirectoryOf(path) + "/" + std::string(kLockName);
+    for (;; std::this_thread::sleep_for(std::chrono::milliseconds(10))) {
+      const FoundFile found = FindScoreFile(lock_path);
+      if (found.kind == FoundFile::kMissing && save) {
+        const Made made = Make(lock_path, info);
+        if (made == Made::kNone) break;
+        if (made == Made::kTaken) continue;  // another game made it first
+        LockFile(lock_.get(), F_WRLCK, deadline, operation);
+        WaitForGamesLockingTheTable(table, deadline);
+        return StillNamed(lock_.get(), lock_path);
+      }
+      // Another user's link, or anything but a regular file, is not locked, as with the
+      // table itself; a load then locks the table.
+      if (found.kind == FoundFile::kRefused && save) RaiseAccessError(operation);
+      if (found.kind != FoundFile::kFile) break;
+      lock_.Reset(::open(found.path.c_str(), (save ? O_RDWR : O_RDONLY) | kOpenFlags));
+      const int error = lock_.valid() ? 0 : errno;
+      struct stat opened {};
+      if (lock_.valid() && ::fstat(lock_.get(), &opened) == 0 && SameFile(opened, found.seen)) {
+        LockFile(lock_.get(), save ? F_WRLCK : F_RDLCK, deadline, operation);
+        return StillNamed(lock_.get(), found.path);
+      }
+      lock_.Reset(-1);
+      // A lock file this player may not open: one that another game has just made and is
+      // giving its mode, or one that was not made for this player. A load that cannot have
+      // it locks the table, which holds off no save that has the lock file.
+      if (error == EACCES && !save) break;
+      if (Clock::now() >= deadline) {
+        RaiseRunTimeError(error == EACCES ? kPermissionDenied : ErrorNumberFor(error), operation);
+      }
+    }
+    // No lock file, and none to be made: the table itself, as every game here locks it.
+    LockFile(table, save ? F_WRLCK : F_RDLCK, deadline, operation);
+    return true;
+  }
+  void Release() { lock_.Reset(-1); }
+
+ private:
+  enum class Made { kMade, kTaken, kNone };
+  // Makes the lock file at `path` for the table described by `info`, and opens it. kNone
+  // where the directory takes no new file, or the file cannot be given the table's group;
+  // kTaken where another game made one meanwhile.
+  Made Make(const std::string& path, const struct stat& info) {
+    // Made for the player alone and then opened to the table's writers: another game
+    // that opens it meanwhile waits.
+    lock_.Reset(::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | kOpenFlags, 0600));
+    if (!lock_.valid()) {
+      if (errno == EEXIST) return Made::kTaken;
+      if (errno == EACCES || errno == EPERM || errno == EROFS) return Made::kNone;
+      RaiseFileError(errno, "SaveScores lock");
+    }
+    struct stat made {};
+    if (::fstat(lock_.get(), &made) != 0 ||
+        (made.st_gid != info.st_gid && ::fchown(lock_.get(), -1, info.st_gid) != 0) ||
+        ::fchmod(lock_.get(), LockModeFor(info.st_mode)) != 0) {
+      // The table's other writers could not open it: there is none, then.
+      ::unlink(path.c_str());
+      lock_.Reset(-1);
+      return Made::kNone;
+    }
+    return Made::kMade;
+  }
+
+  Descriptor lock_;
+};
+
+// The POSIX file calls of a save at one location.
+class PosixSaveFiles final : public SaveFiles {
+ public:
+  explicit PosixSaveFiles(const ScoreLocation& location) : location_(location) {}
+
+  Held OpenHeld(Clock::time_point deadline) override {
+    deadline_ = deadline;
+    const FoundFile found = FindScoreFile(location_.path);
+    if (found.kind == FoundFile::kMissing) return Held::kMissing;
+    if (found.kind == FoundFile::kFailed) RaiseFileError(found.error, "SaveScores stat");
+    if (found.kind == FoundFile::kRefused) RaiseAccessError("SaveScores stat");
+    target_ = found.path;
+    // A file that nobody may write stays as it is, even for a user whom the system would
+    // let write it.
+    if ((found.seen.st_mode & 0222) == 0) RaiseAccessError("SaveScores open");
+
+    // What is opened must be the file looked at: a link put in its place since is not
+    // followed (ELOOP), and another file is looked at afresh.
+    file_.Reset(::open(target_.c_str(), O_RDWR | kOpenFlags));
+    readable_ = file_.valid();
+    if (!readable_ && errno == EACCES) file_.Reset(::open(target_.c_str(), O_WRONLY | kOpenFlags));
+    if (!file_.valid()) RaiseFileError(errno, "SaveScores open");
+    if (::fstat(file_.get(), &info_) != 0) RaiseFileError(errno, "SaveScores stat");
+    if (!S_ISREG(info_.st_mode)) RaiseAccessError("SaveScores open");
+    if (!SameFile(info_, found.seen)) {
+      if (Clock::now() >= deadline) RaiseAccessError("SaveScores open");
+      return Held::kChanged;
+    }
+    if (!hold_.Take(target_, file_.get(), info_, true, deadline)) return Held::kChanged;
+    if (!StillNamed(file_.get(), target_)) return Held::kChanged;
+    held_ = true;
+    return Held::kHeld;
+  }
+
+  ScoreBytes* Current() override {
+    if (!readable_) return nullptr;
+    bytes_.emplace(file_.get(), "SaveScores read");
+    return &*bytes_;
+  }
+
+  void RemoveLeftovers() override {
+    tumkins::RemoveLeftovers(Directory(), held_ ? &info_ : nullptr);
+  }
+
+  bool RenameKeepsTheFile() override { return info_.st_nlink == 1 && info_.st_uid == ::geteuid(); }
+
+  Made CreateTemporary(const std::string& name) override {
+    return temporary_.Create(Directory(), name, deadline_);
+  }
+
+  bool MatchTemporary() override {
+    const int fd = temporary_.file.get();
+    struct stat made {};
+    if (::fstat(fd, &made) != 0 ||
+        (made.st_gid != info_.st_gid && ::fchown(fd, -1, info_.st_gid) != 0)) {
+      return false;
+    }
+    if (::fchmod(fd, info_.st_mode & 07777) != 0) RaiseFileError(errno, "SaveScores chmod");
+    return true;
+  }
+
+  void FillTemporary(std::string_view data) override { temporary_.Fill(data); }
+
+  bool ReplaceWithTemporary() override {
+    if (::rename(temporary_.path().c_str(), target_.c_str()) != 0) {
+      // A file mounted in the place of SNAKE.SCR (one file handed into a container) can
+      // only be written, not renamed over.
+      if (errno != EBUSY) RaiseFileError(errno, "SaveScores rename");
+      return false;
+    }
+    temporary_.Placed();
+    temporary_.Close();
+    SyncDirectory(Directory());
+    return true;
+  }
+
+  // Linking the finished file into place fails when another game has made one meanwhile.
+  // (The temporary name goes when it is closed; the link stays.)
+  bool PlaceTemporary() override {
+    const char* name = location_.path.c_str();
+    if (::link(temporary_.path().c_str(), name) != 0) {
+      if (errno == EEXIST) return false;
+      // A file system without hard links: renamed into place, as near as it allows.
+      if (errno != EPERM && errno != EOPNOTSUPP) RaiseFileError(errno, "SaveScores link");
+      if (::rename(temporary_.path().c_str(), name) != 0) {
+        RaiseFileError(errno, "SaveScores rename");
+      }
+      temporary_.Placed();
+    }
+    temporary_.Close();
+    SyncDirectory(Directory());
+    return true;
+  }
+
+  void RewriteInPlace(std::string_view data) override {
+    tumkins::RewriteInPlace(file_.get(), data);
+  }
+
+  void Release() override {
+    temporary_.Drop();
+    bytes_.reset();
+    file_.Reset(-1);
+    hold_.Release();
+    held_ = false;
+  }
+
+  void Finish() override {
+    temporary_.Close();
+    if (file_.valid()) file_.Close("SaveScores close");
+    Release();
+  }
+
+ private:
+  // The directory of the table that is held, or where a new one is made.
+  std::string Directory() const { return DirectoryOf(held_ ? target_ : location_.path); }
+
+  const ScoreLocation& location_;
+  Clock::time_point deadline_;
+  std::string target_;
+  Descriptor file_;
+  struct stat info_ {};
+  bool readable_ = false;
+  bool held_ = false;
+  std::optional<DescriptorBytes> bytes_;
+  TableHold hold_;
+  // Declared last, so that its name goes first on the way out.
+  TemporaryFile temporary_;
+};
 
 // Where SNAKE.SCR is for this player, looked up at every load and save. The user
 // database is asked only where the environment has no home directory.
@@ -504,16 +678,18 @@ bool ReadScoreFileAt(const ScoreLocation& location, const std::function<void(Sco
     // Only a regular file is opened: opening a device or a FIFO may do something.
     const FoundFile found = FindScoreFile(location.path);
     if (found.kind != FoundFile::kFile) return false;
-    Descriptor file(
-        ::open(found.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    Descriptor file(::open(found.path.c_str(), O_RDONLY | kOpenFlags));
     struct stat info {};
     if (!file.valid() || ::fstat(file.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     if (!SameFile(info, found.seen)) {
       if (Clock::now() >= deadline) return false;
       continue;  // another file was put in its place meanwhile: look again
     }
-    LockFile(file.get(), F_RDLCK, deadline, "LoadScores lock");
-    if (!StillNamed(file.get(), found.path)) continue;
+    TableHold hold;
+    if (!hold.Take(found.path, file.get(), info, false, deadline) ||
+        !StillNamed(file.get(), found.path)) {
+      continue;
+    }
     DescriptorBytes bytes(file.get(), "LoadScores read");
     read(bytes);
     file.Close("LoadScores close");
@@ -528,49 +704,8 @@ void RewriteScoreFileAt(const ScoreLocation& location,
     const int error = WalkDirectories(DirectoryOf(location.path), true);
     if (error != 0) RaiseFileError(error, "SaveScores mkdir");
   }
-  const Clock::time_point deadline = Clock::now() + kScoreLockWait;
-  for (;;) {
-    const FoundFile found = FindScoreFile(location.path);
-    if (found.kind == FoundFile::kMissing) {
-      if (CreateFile(location, rewrite(nullptr))) return;
-      continue;  // another game made it first: rank into that one
-    }
-    if (found.kind == FoundFile::kFailed) RaiseFileError(found.error, "SaveScores stat");
-    if (found.kind == FoundFile::kRefused) RaiseAccessError("SaveScores stat");
-    const std::string& target = found.path;
-    // A file that nobody may write stays as it is, even for a user whom the system would
-    // let write it.
-    if ((found.seen.st_mode & 0222) == 0) RaiseAccessError("SaveScores open");
-
-    // What is opened must be the file looked at: a link put in its place since is not
-    // followed (ELOOP), and another file is looked at afresh.
-    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
-    Descriptor file(::open(target.c_str(), O_RDWR | kFlags));
-    bool readable = file.valid();
-    if (!readable && errno == EACCES) file.Reset(::open(target.c_str(), O_WRONLY | kFlags));
-    if (!file.valid()) RaiseFileError(errno, "SaveScores open");
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) RaiseFileError(errno, "SaveScores stat");
-    if (!S_ISREG(info.st_mode)) RaiseAccessError("SaveScores open");
-    if (!SameFile(info, found.seen)) {
-      if (Clock::now() >= deadline) RaiseAccessError("SaveScores open");
-      continue;
-    }
-    LockFile(file.get(), F_WRLCK, deadline, "SaveScores lock");
-    if (!StillNamed(file.get(), target)) continue;
-
-    RemoveLeftovers(DirectoryOf(target), &info);
-    std::string data;
-    if (readable) {
-      DescriptorBytes bytes(file.get(), "SaveScores read");
-      data = rewrite(&bytes);
-    } else {
-      data = rewrite(nullptr);
-    }
-    Replace(file.get(), target, info, data);
-    file.Close("SaveScores close");
-    return;
-  }
+  PosixSaveFiles files(location);
+  SaveThrough(files, kScoreLockWait, rewrite);
 }
 
 }  // namespace tumkins

@@ -1,4 +1,5 @@
-// SNAKE.SCR as a file of the current directory on Windows.
+// SNAKE.SCR as a file of the current directory on Windows. The steps of a save are
+// save_protocol's; here are the Windows file calls it takes them by.
 //
 // A game holds the file with a lock (LockFileEx: the system's own, which other programs'
 // reads and writes meet too) from reading it to the end of its save. A save writes a
@@ -12,10 +13,12 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "console/run_time_error.h"
+#include "scores/save_protocol.h"
 #include "scores/windows/file_error.h"
 
 namespace tumkins {
@@ -24,9 +27,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr wchar_t kFileName[] = L"SNAKE.SCR";
-// Temporary files are named .SNAKE.SCR.<process id>.<count>.tmp.
-constexpr std::wstring_view kTemporaryPrefix = L".SNAKE.SCR.";
-constexpr std::wstring_view kTemporarySuffix = L".tmp";
 // Other games may keep the file open, but only locked; every game lets the others move a
 // new file over it.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -132,33 +132,34 @@ void WriteAll(HANDLE file, std::string_view data) {
   }
 }
 
+// A name of plain ASCII, as the file's own and its temporary files' are.
+std::wstring Wide(std::string_view name) { return std::wstring(name.begin(), name.end()); }
+
 // A temporary file that is removed unless it has been put in place.
 class TemporaryFile {
  public:
   TemporaryFile() = default;
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    file.Reset();
-    if (!path_.empty()) DeleteFileW(path_.c_str());
-  }
-  // Creates a new, empty file in the current directory under a name no other file has;
-  // false (with GetLastError) when it cannot be made there.
-  bool Create() {
-    static unsigned counter = 0;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      std::wstring path = std::wstring(kTemporaryPrefix) + std::to_wstring(GetCurrentProcessId()) +
-                          L"." + std::to_wstring(++counter) + std::wstring(kTemporarySuffix);
-      HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (handle != INVALID_HANDLE_VALUE) {
-        file.Reset(handle);
-        path_ = path;
-        return true;
+  ~TemporaryFile() { Drop(); }
+  // Makes the new, empty file `name` in the current directory, only where no file has that
+  // name.
+  SaveFiles::Made Create(const std::string& name) {
+    Drop();
+    const std::wstring path = Wide(name);
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS) {
+        return SaveFiles::Made::kTaken;
       }
-      if (GetLastError() != ERROR_FILE_EXISTS) return false;
+      if (error == ERROR_ACCESS_DENIED) return SaveFiles::Made::kNotAllowed;
+      RaiseFileError(error, "SaveScores create");
     }
-    return false;
+    file.Reset(handle);
+    path_ = path;
+    return SaveFiles::Made::kMade;
   }
   // The bytes written and flushed to the disk, and the file closed.
   void Fill(std::string_view data) {
@@ -174,6 +175,12 @@ class TemporaryFile {
     path_.clear();
     return true;
   }
+  // Closes the file and removes it where it was not put in place.
+  void Drop() {
+    file.Reset();
+    if (!path_.empty()) DeleteFileW(path_.c_str());
+    path_.clear();
+  }
 
   File file;
 
@@ -182,14 +189,13 @@ class TemporaryFile {
 };
 
 // Removes the temporary files of saves that were cut short. One that a game is writing
-// cannot be removed: its writer has it open without letting it be deleted. (Its process
-// id says nothing: a new process may have been given it.) A file only stands unguarded
-// between being closed and moved into place, while its writer holds SNAKE.SCR locked or
-// makes it, and a writer whose file is gone then starts again.
+// cannot be removed: its writer has it open without letting it be deleted. (Its name says
+// nothing of its writer.) A file only stands unguarded between being closed and moved
+// into place, while its writer holds SNAKE.SCR locked or makes it, and a writer whose file
+// is gone then starts again.
 void RemoveLeftovers() {
   WIN32_FIND_DATAW found;
-  const std::wstring pattern =
-      std::wstring(kTemporaryPrefix) + L"*" + std::wstring(kTemporarySuffix);
+  const std::wstring pattern = Wide(kTemporaryPrefix) + L"*" + Wide(kTemporarySuffix);
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
@@ -219,43 +225,86 @@ void RewriteInPlace(HANDLE file, std::string_view data) {
   if (!FlushFileBuffers(file)) RaiseLastError("SaveScores flush");
 }
 
-// Replaces the file open on `file` with `data`: by moving a new file over it where the
-// new file can be what the old one was, or else in place.
-void Replace(HANDLE file, const BY_HANDLE_FILE_INFORMATION& info, std::string_view data) {
-  if (info.nNumberOfLinks == 1) {
-    TemporaryFile temporary;
-    if (temporary.Create()) {
-      temporary.Fill(data);
-      if (temporary.MoveIntoPlace(true)) return;
+// The Windows file calls of a save.
+class WindowsSaveFiles final : public SaveFiles {
+ public:
+  Held OpenHeld(Clock::time_point deadline) override {
+    deadline_ = deadline;
+    file_.Reset(Open(kFileName, GENERIC_READ | GENERIC_WRITE));
+    if (!file_.valid()) {
       const DWORD error = GetLastError();
-      // A system that will not replace a file other games hold open, or a new file that
-      // another game's clean-up took away: in place, then.
-      if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION &&
-          error != ERROR_FILE_NOT_FOUND) {
-        RaiseFileError(error, "SaveScores rename");
-      }
-    } else if (GetLastError() != ERROR_ACCESS_DENIED) {
-      // Only a directory the player may not write calls for the rewrite in place.
-      RaiseLastError("SaveScores create");
+      if (error != ERROR_FILE_NOT_FOUND) RaiseFileError(error, "SaveScores open");
+      return Held::kMissing;
     }
+    // A read-only file stays as it is, also for an administrator (and under Wine, for
+    // root), whom the open itself does not refuse.
+    if (!IsRegularFile(file_.get(), info_) || (info_.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
+      RaiseFileError(ERROR_ACCESS_DENIED, "SaveScores open");
+    }
+    LockFile(file_.get(), LOCKFILE_EXCLUSIVE_LOCK, deadline, "SaveScores lock");
+    return StillNamed(info_) ? Held::kHeld : Held::kChanged;
   }
-  RewriteInPlace(file, data);
-}
 
-// Makes SNAKE.SCR with `data` where there is none. The move fails when another game has
-// made one meanwhile, or when another game making one took the new file away: then
-// false, and nothing is changed.
-bool CreateScoreFile(std::string_view data, Clock::time_point deadline) {
-  RemoveLeftovers();
-  TemporaryFile temporary;
-  if (!temporary.Create()) RaiseLastError("SaveScores create");
-  temporary.Fill(data);
-  if (temporary.MoveIntoPlace(false)) return true;
-  const DWORD error = GetLastError();
-  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
-  if (error == ERROR_FILE_NOT_FOUND && Clock::now() < deadline) return false;
-  RaiseFileError(error, "SaveScores rename");
-}
+  ScoreBytes* Current() override {
+    bytes_.emplace(file_.get(), "SaveScores read");
+    return &*bytes_;
+  }
+
+  void RemoveLeftovers() override { tumkins::RemoveLeftovers(); }
+
+  bool RenameKeepsTheFile() override { return info_.nNumberOfLinks == 1; }
+
+  Made CreateTemporary(const std::string& name) override { return temporary_.Create(name); }
+
+  bool MatchTemporary() override { return true; }  // a new file takes the directory's rights
+
+  void FillTemporary(std::string_view data) override { temporary_.Fill(data); }
+
+  bool ReplaceWithTemporary() override {
+    if (temporary_.MoveIntoPlace(true)) return true;
+    const DWORD error = GetLastError();
+    // A system that will not replace a file other games hold open, or a new file that
+    // another game's clean-up took away: in place, then.
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION &&
+        error != ERROR_FILE_NOT_FOUND) {
+      RaiseFileError(error, "SaveScores rename");
+    }
+    return false;
+  }
+
+  // The move fails when another game has made one meanwhile, or when another game making
+  // one took the new file away.
+  bool PlaceTemporary() override {
+    if (temporary_.MoveIntoPlace(false)) return true;
+    const DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return false;
+    if (error == ERROR_FILE_NOT_FOUND && Clock::now() < deadline_) return false;
+    RaiseFileError(error, "SaveScores rename");
+  }
+
+  void RewriteInPlace(std::string_view data) override {
+    tumkins::RewriteInPlace(file_.get(), data);
+  }
+
+  void Release() override {
+    temporary_.Drop();
+    bytes_.reset();
+    file_.Reset();
+  }
+
+  void Finish() override {
+    temporary_.Drop();
+    bytes_.reset();
+    if (file_.valid()) file_.Close("SaveScores close");
+  }
+
+ private:
+  Clock::time_point deadline_;
+  File file_;
+  BY_HANDLE_FILE_INFORMATION info_{};
+  std::optional<HandleBytes> bytes_;
+  TemporaryFile temporary_;
+};
 
 }  // namespace
 
@@ -275,31 +324,8 @@ bool ReadScoreFile(const std::function<void(ScoreBytes&)>& read) {
 }
 
 void RewriteScoreFile(const std::function<std::string(ScoreBytes* current)>& rewrite) {
-  const Clock::time_point deadline = Clock::now() + kScoreLockWait;
-  for (;;) {
-    File file(Open(kFileName, GENERIC_READ | GENERIC_WRITE));
-    if (!file.valid()) {
-      const DWORD error = GetLastError();
-      if (error != ERROR_FILE_NOT_FOUND) RaiseFileError(error, "SaveScores open");
-      if (CreateScoreFile(rewrite(nullptr), deadline)) return;
-      continue;  // another game made it first: rank into that one
-    }
-    // A read-only file stays as it is, also for an administrator (and under Wine, for
-    // root), whom the open itself does not refuse.
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!IsRegularFile(file.get(), info) || (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)) {
-      RaiseFileError(ERROR_ACCESS_DENIED, "SaveScores open");
-    }
-    LockFile(file.get(), LOCKFILE_EXCLUSIVE_LOCK, deadline, "SaveScores lock");
-    if (!StillNamed(info)) continue;
-
-    RemoveLeftovers();
-    HandleBytes bytes(file.get(), "SaveScores read");
-    const std::string data = rewrite(&bytes);
-    Replace(file.get(), info, data);
-    file.Close("SaveScores close");
-    return;
-  }
+  WindowsSaveFiles files;
+  SaveThrough(files, kScoreLockWait, rewrite);
 }
 
 }  // namespace tumkins
