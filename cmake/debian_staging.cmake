@@ -44,3 +44,13 @@ foreach(binary ${binaries})
     message(FATAL_ERROR "strip ${binary} failed")
   endif()
 endforeach()
+
+# The packager's umask stays out of the package: directories 0755, files 0644, the binary
+# 0755, whatever modes the install and the steps above made them with.
+set(readable OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+set(runnable ${readable} OWNER_EXECUTE GROUP_EXECUTE WORLD_EXECUTE)
+file(CHMOD_RECURSE ${CPACK_TEMPORARY_INSTALL_DIRECTORY} FILE_PERMISSIONS ${readable}
+     DIRECTORY_PERMISSIONS ${runnable})
+foreach(binary ${binaries})
+  file(CHMOD ${binary} PERMISSIONS ${runnable})
+endforeach()

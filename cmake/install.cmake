@@ -7,6 +7,10 @@ include(GNUInstallDirs)
 set(TUMKINS_GAMES_DIR bin CACHE STRING
     "Where the binary goes, below the prefix: bin, or games for a distribution's layout")
 
+# The directories the install makes are 0755 whatever the umask, as its files are 0644.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
 configure_file(doc/tumkins.6.in ${CMAKE_CURRENT_BINARY_DIR}/tumkins.6 @ONLY)
 
 install(TARGETS tumkins RUNTIME DESTINATION ${TUMKINS_GAMES_DIR})
