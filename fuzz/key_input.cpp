@@ -1,6 +1,7 @@
 // libFuzzer target: the key decoder and the name entry's line editor on arbitrary bytes,
 // cut into reads of random sizes, with or without the quiet time after each. Nothing may
-// crash; after the quiet time nothing is held; every key is well formed; the same bytes
+// crash; after the quiet time nothing is held but a device control string, and nothing
+// once its time is up too; every key is well formed; the same bytes
 // give the same keys however the reads cut them; and the line editor's cursor never
 // passes the line's end, nor the line its 255 characters.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -44,23 +45,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   KeyDecoder cut(encoding), whole(encoding);
   std::vector<KeyText> cut_keys, whole_keys;
   std::string run;
-  const auto quiet_time = [&] {
+  // A device control string outlasts the quiet time; its own time may be up as well.
+  const auto quiet_time = [&](bool string_time_up) {
     cut.Flush(cut_keys);
-    Check(!cut.Pending());
     whole.Feed(run, whole_keys);
     whole.Flush(whole_keys);
-    Check(!whole.Pending());
     run.clear();
+    Check(cut.HoldsString() == whole.HoldsString());
+    if (string_time_up) cut.DropString(), whole.DropString();
+    Check(!cut.Pending() || cut.HoldsString());
+    Check(!whole.Pending() || whole.HoldsString());
   };
   while (input.remaining_bytes() > 0) {
     const auto length = input.ConsumeIntegralInRange<std::size_t>(1, 100);
-    const bool quiet_after = input.ConsumeIntegralInRange<int>(0, 3) == 0;
+    const int quiet_after = input.ConsumeIntegralInRange<int>(0, 7);
     const std::string bytes = input.ConsumeBytesAsString(length);
     cut.Feed(bytes, cut_keys);
     run += bytes;
-    if (quiet_after) quiet_time();
+    if (quiet_after < 2) quiet_time(quiet_after == 0);
   }
-  quiet_time();
+  quiet_time(true);
+  Check(!cut.Pending() && !whole.Pending());
   Check(cut_keys == whole_keys);
 
   LineEditor editor;
