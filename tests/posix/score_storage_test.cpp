@@ -831,24 +831,32 @@ TEST_F(ScoreFileTest, AFileDamagedOrGoneAtTheSaveGetsTheLoadedTable) {
 }
 
 // The lock of a game that is saving is waited for, and when that game has renamed a new
-// file into place meanwhile, the save goes into the new file.
+// file into place meanwhile, the save goes into the new file. So is a game that locks the
+// table itself, as games do where there is no lock file (and older games did), by the
+// save that makes the lock file.
 TEST_F(ScoreFileTest, ASaveWaitsForTheGameThatHoldsTheFile) {
-  ScoreTable loaded = DefaultTable();
-  SaveScores(loaded);
-  OtherProgramHoldingTheFile other([] {
-    ::usleep(300000);
-    ScoreTable theirs = DefaultTable();
-    theirs[1] = {"ALPHA", 3};
-    WriteFile("theirs", WriteScoreData(theirs));
-    ::rename("theirs", "SNAKE.SCR");
-  });
-  ASSERT_TRUE(other.locked());
-  EXPECT_EQ(ErrorOf([&] { SaveNewEntry(loaded, 0, {"BRAVO", 2}); }), 0);
-  other.End();
-  ScoreTable back;
-  LoadScores(back);
-  EXPECT_EQ(back[1], (ScoreEntry{"ALPHA", 3}));
-  EXPECT_EQ(back[2], (ScoreEntry{"BRAVO", 2}));
+  for (const char* held : {kLockFile, "SNAKE.SCR"}) {
+    SCOPED_TRACE(held);
+    ScoreTable loaded = DefaultTable();
+    SaveScores(loaded);
+    fs::remove(kLockFile);
+    OtherProgramHoldingTheFile other(
+        [] {
+          ::usleep(300000);
+          ScoreTable theirs = DefaultTable();
+          theirs[1] = {"ALPHA", 3};
+          WriteFile("theirs", WriteScoreData(theirs));
+          ::rename("theirs", "SNAKE.SCR");
+        },
+        held);
+    ASSERT_TRUE(other.locked());
+    EXPECT_EQ(ErrorOf([&] { SaveNewEntry(loaded, 0, {"BRAVO", 2}); }), 0);
+    other.End();
+    ScoreTable back;
+    LoadScores(back);
+    EXPECT_EQ(back[1], (ScoreEntry{"ALPHA", 3}));
+    EXPECT_EQ(back[2], (ScoreEntry{"BRAVO", 2}));
+  }
 }
 
 TEST_F(ScoreFileTest, FailureWhileWritingLeavesTheOldFile) {
@@ -927,6 +935,59 @@ TEST_F(ScoreFileTest, GamesSavingAtOnceKeepEveryEntry) {
     }
     EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
   }
+}
+
+// Players of one group, each a user of their own, save at once into a shared table in a
+// directory they may all write, where no lock file is yet: the first save makes it (for
+// a moment its maker's alone) and every entry is kept.
+TEST_F(ScoreFileTest, PlayersOfOneGroupSavingAtOnceKeepEveryEntry) {
+  if (::geteuid() != 0) GTEST_SKIP() << "playing several users takes root";
+  constexpr gid_t kPlayers = 65534;
+  constexpr int kGames = 8;
+  ::chown(dir_.c_str(), 0, kPlayers);
+  ::chmod(dir_.c_str(), 0775);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    WriteFile("SNAKE.SCR", WriteScoreData(DefaultTable()));
+    ::chown("SNAKE.SCR", 0, kPlayers);
+    ::chmod("SNAKE.SCR", 0664);
+    int start[2];
+    ASSERT_EQ(::pipe(start), 0);
+    std::vector<pid_t> games;
+    for (int game = 1; game <= kGames; ++game) {
+      const pid_t child = ::fork();
+      if (child == 0) {
+        ::close(start[1]);
+        const uid_t player = static_cast<uid_t>(60000 + game);
+        if (::setgroups(0, nullptr) != 0 || ::setgid(kPlayers) != 0 || ::setuid(player) != 0) {
+          ::_exit(250);
+        }
+        char byte = 0;
+        [[maybe_unused]] ssize_t r = ::read(start[0], &byte, 1);
+        ::_exit(ErrorOf([&] {
+          SaveNewEntry(DefaultTable(), 0, {"G" + std::to_string(game), std::int16_t(game)});
+        }));
+      }
+      games.push_back(child);
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t child : games) {
+      int status = 0;
+      ::waitpid(child, &status, 0);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << WEXITSTATUS(status);
+    }
+    ScoreTable back;
+    LoadScores(back);
+    for (int game = 1; game <= kGames; ++game) {
+      EXPECT_EQ(back[kGames + 1 - game],
+                (ScoreEntry{"G" + std::to_string(game), std::int16_t(game)}));
+    }
+    EXPECT_EQ(ModeOf(kLockFile), 0660u);
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"SNAKE.SCR"});
+    fs::remove(kLockFile);
+  }
+  ::chmod(dir_.c_str(), 0700);
 }
 
 TEST_F(ScoreFileTest, DirectoryInThePlaceOfTheFileFailsSave) {
