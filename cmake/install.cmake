@@ -24,12 +24,17 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)
   set(TUMKINS_APPSTREAM_ID org.tumkins.tumkins)
   set(TUMKINS_HOMEPAGE "https://tumkins.example.org" CACHE STRING
       "The project's web address, for the AppStream metainfo (its screenshot is screenshot.png there)")
+  # The menu entry is named by the AppStream id, as software centres look it up, and names
+  # the binary where it is installed: made for the configured prefix, and made again as the
+  # install runs, for the prefix it installs under (`cmake --install --prefix`, a package).
+  set(TUMKINS_DESKTOP_ENTRY ${CMAKE_CURRENT_BINARY_DIR}/${TUMKINS_APPSTREAM_ID}.desktop)
   set(TUMKINS_INSTALLED_BINARY ${CMAKE_INSTALL_PREFIX}/${TUMKINS_GAMES_DIR}/tumkins)
-  configure_file(data/tumkins.desktop.in ${CMAKE_CURRENT_BINARY_DIR}/tumkins.desktop @ONLY)
+  configure_file(data/tumkins.desktop.in ${TUMKINS_DESKTOP_ENTRY} @ONLY)
   configure_file(data/tumkins.metainfo.xml.in
                  ${CMAKE_CURRENT_BINARY_DIR}/${TUMKINS_APPSTREAM_ID}.metainfo.xml @ONLY)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tumkins.desktop
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(CODE "set(TUMKINS_INSTALLED_BINARY \"\${CMAKE_INSTALL_PREFIX}/${TUMKINS_GAMES_DIR}/tumkins\")
+    configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/data/tumkins.desktop.in\" \"${TUMKINS_DESKTOP_ENTRY}\" @ONLY)")
+  install(FILES ${TUMKINS_DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${TUMKINS_APPSTREAM_ID}.metainfo.xml
           DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(FILES data/icons/tumkins.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
