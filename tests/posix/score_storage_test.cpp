@@ -629,22 +629,34 @@ TEST_F(ScoreFileTest, TheLockFileIsForTheTablesWritersAlone) {
   }
 }
 
-// A lock file that is no regular file (or a link that leads nowhere) is not locked, as
-// SNAKE.SCR itself is not written: the save fails and changes nothing; a load goes on.
+// A lock file that is no regular file, a link that leads nowhere or another user's link
+// is not locked, as SNAKE.SCR itself is not written then: the save fails and changes
+// nothing; a load goes on.
 TEST_F(ScoreFileTest, ALockFileThatIsNoFileFailsTheSave) {
   const struct {
     const char* label;
-    std::function<void()> make;
+    std::function<bool()> make;  // false where this run cannot set the case up
   } cases[] = {
-      {"fifo", [] { ::mkfifo(kLockFile, 0600); }},
-      {"directory", [] { fs::create_directory(kLockFile); }},
-      {"dangling_link", [] { fs::create_symlink("nothing", kLockFile); }},
+      {"fifo", [] { return ::mkfifo(kLockFile, 0600) == 0; }},
+      {"directory", [] { return ::mkdir(kLockFile, 0700) == 0; }},
+      {"dangling_link", [] { return ::symlink("nothing", kLockFile) == 0; }},
+      // Giving a link away takes root.
+      {"another_users_link",
+       [] {
+         WriteFile("planted", "");
+         return ::symlink("planted", kLockFile) == 0 && ::lchown(kLockFile, 65533, 65533) == 0;
+       }},
   };
   const std::string old = "OLD, 1 \r\n";
+  std::string not_arranged;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.label);
     WriteFile("SNAKE.SCR", old);
-    c.make();
+    if (!c.make()) {
+      not_arranged += std::string(" ") + c.label;
+      fs::remove(kLockFile);
+      continue;
+    }
     EXPECT_EQ(ErrorOf([] { SaveScores(DefaultTable()); }), kPathFileAccessError);
     EXPECT_EQ(ReadFile("SNAKE.SCR"), old);
     ScoreTable table = MarkedTable();
@@ -653,6 +665,7 @@ TEST_F(ScoreFileTest, ALockFileThatIsNoFileFailsTheSave) {
     EXPECT_FALSE(fs::exists("nothing"));
     fs::remove(kLockFile);
   }
+  if (!not_arranged.empty()) GTEST_SKIP() << "cases that only root can set up:" << not_arranged;
 }
 
 // Where there is no lock file and the player cannot make one (a shared directory whose
