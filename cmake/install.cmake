@@ -13,10 +13,12 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXE
 
 configure_file(doc/tumkins.6.in ${CMAKE_CURRENT_BINARY_DIR}/tumkins.6 @ONLY)
 
-install(TARGETS tumkins RUNTIME DESTINATION ${TUMKINS_GAMES_DIR})
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tumkins.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
-install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES CHANGELOG DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog)
+if(NOT WIN32)  # the Windows layout is windows_package.cmake's
+  install(TARGETS tumkins RUNTIME DESTINATION ${TUMKINS_GAMES_DIR})
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tumkins.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES CHANGELOG DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME changelog)
+endif()
 
 # A terminal game in the desktop's menus: the entry starts it in a terminal. The PNGs are
 # the SVG drawn at their sizes (by Chromium, headless).

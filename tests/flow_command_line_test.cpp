@@ -63,6 +63,9 @@ TEST(CommandLine, HelpFitsTheTerminalTheGameNeedsAndNamesTheScoresPlace) {
       {{ScorePlaceKind::kUser, ""},
        "the file SNAKE.SCR in $XDG_DATA_HOME/tumkins/ (by default ~/.local/share/tumkins/), "
        "made at the first save."},
+      {{ScorePlaceKind::kUser, "C:\\Users\\ann\\AppData\\Roaming\\tumkins\\"},
+       "the file SNAKE.SCR in C:\\Users\\ann\\AppData\\Roaming\\tumkins\\, made at the first "
+       "save."},
       {{ScorePlaceKind::kShared, "/var/games/a-long-name-for-the-directory-of-the-tables"},
        "the file SNAKE.SCR in /var/games/a-long-name-for-the-directory-of-the-tables/, which every "
        "player shares."},

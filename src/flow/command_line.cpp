@@ -8,6 +8,10 @@
 #ifndef TUMKINS_VERSION
 #error "TUMKINS_VERSION is set by the build from the project's version"
 #endif
+// What the game is played in and where its manual is: the build says, for what it ships.
+#ifndef TUMKINS_PLAYED_IN
+#error "TUMKINS_PLAYED_IN and TUMKINS_MANUAL are set by the build"
+#endif
 
 namespace tumkins {
 namespace {
@@ -82,10 +86,11 @@ std::string VersionText() { return std::string("tumkins ") + TUMKINS_VERSION + "
 
 std::string HelpText() {
   const std::string scores = "The ten best games of each level are kept in the file SNAKE.SCR " +
-                             DescribeScorePlace(ScoresPlace()) + ". See tumkins(6) for more.";
+                             DescribeScorePlace(ScoresPlace()) +
+                             ". See " TUMKINS_MANUAL " for more.";
   return "Usage: tumkins [-h | --help | -V | --version]\n"
          "Steer Tumkins the snake to the eggs in a walled garden full of stakes.\n"
-         "Without options the game starts; it needs a terminal of 80 x 24 or more.\n"
+         "Without options the game starts; it needs " TUMKINS_PLAYED_IN " of 80 x 24 or more.\n"
          "\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n"

@@ -46,6 +46,7 @@ std::string DescribeScorePlace(const ScorePlace& place) {
   switch (place.kind) {
     case ScorePlaceKind::kHere: return "in the current directory";
     case ScorePlaceKind::kUser:
+      if (!place.directory.empty()) return "in " + place.directory + ", made at the first save";
       return "in $XDG_DATA_HOME/tumkins/ (by default ~/.local/share/tumkins/), made at the "
              "first save";
     case ScorePlaceKind::kShared: return "in " + place.directory + "/, which every player shares";

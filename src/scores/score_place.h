@@ -2,8 +2,9 @@
 // player, in $XDG_DATA_HOME/tumkins/ (by default ~/.local/share/tumkins/), made at the
 // first save, so that an installed game started from anywhere keeps one table; or in one
 // directory that every player shares (such as /var/games/tumkins/), which its
-// administrator makes. The build chooses (TUMKINS_SCORES) and main() says so at the start;
-// until then, and so in the tests, it is the current directory.
+// administrator makes. The build chooses (TUMKINS_SCORES), or on Windows the installer
+// (installed_copy.h), and main() says so at the start; until then, and so in the tests, it
+// is the current directory.
 #pragma once
 
 #include <string>
@@ -14,7 +15,11 @@ enum class ScorePlaceKind { kHere, kUser, kShared };
 
 struct ScorePlace {
   ScorePlaceKind kind = ScorePlaceKind::kHere;
-  std::string directory;  // kShared: the shared directory, an absolute path
+  // kShared: the shared directory, an absolute path. kUser: empty where the player's
+  // directory is looked up at each load and save ($XDG_DATA_HOME); on Windows, whose
+  // installed copy finds it once (installed_copy.h), that directory with the separator at
+  // its end, such as C:\Users\ann\AppData\Roaming\tumkins\.
+  std::string directory;
 };
 
 // The place the program keeps the file in from now on.

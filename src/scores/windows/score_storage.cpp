@@ -1,4 +1,5 @@
-// SNAKE.SCR as a file of the current directory on Windows. The steps of a save are
+// SNAKE.SCR as a file of the current directory on Windows, or of the player's own where
+// the score place says so (score_directory.h). The steps of a save are
 // save_protocol's; here are the Windows file calls it takes them by.
 //
 // A game holds the file with a lock (LockFileEx: the system's own, which other programs'
@@ -20,13 +21,14 @@
 #include "console/run_time_error.h"
 #include "scores/save_protocol.h"
 #include "scores/windows/file_error.h"
+#include "scores/windows/score_directory.h"
 
 namespace tumkins {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr wchar_t kFileName[] = L"SNAKE.SCR";
+constexpr std::wstring_view kFileName = L"SNAKE.SCR";
 // Other games may keep the file open, but only locked; every game lets the others move a
 // new file over it.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -116,7 +118,7 @@ void LockFile(HANDLE file, DWORD flags, Clock::time_point deadline, std::string_
 // Whether SNAKE.SCR still names the file open on `file`: a game that saved meanwhile has
 // moved a new file into its place.
 bool StillNamed(const BY_HANDLE_FILE_INFORMATION& open) {
-  File named(Open(kFileName, FILE_READ_ATTRIBUTES));
+  File named(Open(ScorePath(kFileName).c_str(), FILE_READ_ATTRIBUTES));
   BY_HANDLE_FILE_INFORMATION info;
   return named.valid() && GetFileInformationByHandle(named.get(), &info) &&
          info.dwVolumeSerialNumber == open.dwVolumeSerialNumber &&
@@ -142,11 +144,10 @@ class TemporaryFile {
   TemporaryFile(const TemporaryFile&) = delete;
   TemporaryFile& operator=(const TemporaryFile&) = delete;
   ~TemporaryFile() { Drop(); }
-  // Makes the new, empty file `name` in the current directory, only where no file has that
-  // name.
+  // Makes the new, empty file `name` beside SNAKE.SCR, only where no file has that name.
   SaveFiles::Made Create(const std::string& name) {
     Drop();
-    const std::wstring path = Wide(name);
+    const std::wstring path = ScorePath(Wide(name));
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -171,7 +172,7 @@ class TemporaryFile {
   // GetLastError) when the system refuses.
   bool MoveIntoPlace(bool replace) {
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (!MoveFileExW(path_.c_str(), kFileName, flags)) return false;
+    if (!MoveFileExW(path_.c_str(), ScorePath(kFileName).c_str(), flags)) return false;
     path_.clear();
     return true;
   }
@@ -195,13 +196,13 @@ class TemporaryFile {
 // is gone then starts again.
 void RemoveLeftovers() {
   WIN32_FIND_DATAW found;
-  const std::wstring pattern = Wide(kTemporaryPrefix) + L"*" + Wide(kTemporarySuffix);
+  const std::wstring pattern = ScorePath(Wide(kTemporaryPrefix) + L"*" + Wide(kTemporarySuffix));
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
     // Only files: a link of that name is removed as a link, never followed.
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
-    DeleteFileW(found.cFileName);
+    DeleteFileW(ScorePath(found.cFileName).c_str());
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
@@ -230,7 +231,8 @@ class WindowsSaveFiles final : public SaveFiles {
  public:
   Held OpenHeld(Clock::time_point deadline) override {
     deadline_ = deadline;
-    file_.Reset(Open(kFileName, GENERIC_READ | GENERIC_WRITE));
+    MakeScoreDirectory();
+    file_.Reset(Open(ScorePath(kFileName).c_str(), GENERIC_READ | GENERIC_WRITE));
     if (!file_.valid()) {
       const DWORD error = GetLastError();
       if (error != ERROR_FILE_NOT_FOUND) RaiseFileError(error, "SaveScores open");
@@ -311,7 +313,9 @@ class WindowsSaveFiles final : public SaveFiles {
 bool ReadScoreFile(const std::function<void(ScoreBytes&)>& read) {
   const Clock::time_point deadline = Clock::now() + kScoreLockWait;
   for (;;) {
-    File file(Open(kFileName, GENERIC_READ));
+    const std::wstring path = ScorePath(kFileName);
+    if (path.empty()) return false;  // the player has no directory for it
+    File file(Open(path.c_str(), GENERIC_READ));
     BY_HANDLE_FILE_INFORMATION info;
     if (!file.valid() || !IsRegularFile(file.get(), info)) return false;
     LockFile(file.get(), 0, deadline, "LoadScores lock");
