@@ -38,8 +38,9 @@ class SteeringPlayer : public VirtualPlatform {
   };
 
   void WaitForKeys(double deadline, std::vector<KeyText>& keys) override {
-    if (game.HeadIndex != 0 && game.HeadIndex != head_) StepMade(keys);
-    VirtualPlatform::WaitForKeys(deadline, keys);
+    std::vector<KeyText> typed;
+    if (game.HeadIndex != 0 && game.HeadIndex != head_) StepMade(typed);
+    Wait(deadline, typed, keys);
   }
   void Present(const Screen& screen) override {
     VirtualPlatform::Present(screen);
@@ -61,6 +62,19 @@ class SteeringPlayer : public VirtualPlatform {
                        shown_[j].direction != shown_[j - 1].direction});
     }
     return steps;
+  }
+
+ protected:
+  // Hands the keys the player typed at this wait to the game, and waits: as the virtual
+  // platform does, with the keys there at once.
+  virtual void Wait(double deadline, const std::vector<KeyText>& typed,
+                    std::vector<KeyText>& keys) {
+    keys.insert(keys.end(), typed.begin(), typed.end());
+    VirtualPlatform::WaitForKeys(deadline, keys);
+  }
+  // Counts `cost` for the step shown now, as a present's is.
+  void AddCost(std::size_t cost) {
+    if (!shown_.empty()) shown_.back().cost += cost;
   }
 
  private:
@@ -143,7 +157,7 @@ class SteeringPlayer : public VirtualPlatform {
 };
 
 // What the steps of 20 steered games at level 1 cost, each game with its own seed and a
-// writer of its own from `writer`.
+// writer of its own from `writer`, played by a `Player` (a SteeringPlayer).
 struct StepCosts {
   std::size_t steps = 0;
   double ordinary = 0, straight = 0, turned = 0, eating = 0;  // the mean cost of each kind
@@ -151,10 +165,11 @@ struct StepCosts {
   std::size_t ordinary_most = 0;  // the dearest ordinary step
 };
 
-inline StepCosts SteerGames(const std::function<PresentCost()>& writer) {
+template <typename Player = SteeringPlayer>
+StepCosts SteerGames(const std::function<PresentCost()>& writer) {
   std::vector<SteeringPlayer::Step> steps;
   for (int round = 0; round < 20; ++round) {
-    SteeringPlayer player(writer());
+    Player player(writer());
     AttachPlatform(player);
     console.random_state = 1000003u * static_cast<unsigned>(round + 1) & 0xFFFFFF;
     game = GameState{};

@@ -92,6 +92,7 @@ TEST_P(EscapeAtAWait, EndsAtOnceOnABlankScreenWithStatusZero) {
   EXPECT_EQ(platform.waits.size(), GetParam().keys.size());
   EXPECT_EQ(platform.keys_left(), 0u);
   ExpectEndedOnBlankScreen();
+  EXPECT_EQ(platform.last_screen_holds(), 0) << "Escape ends at once";
   EXPECT_EQ(RandomUnit(), first);
 }
 
@@ -120,6 +121,7 @@ TEST_P(PlayAgainNo, ShowsTheHallOfFameAndEndsBelowIt) {
   ASSERT_EQ(platform.waits.size(), 3u);
   ExpectPlayAgainPrompt(platform.waits[2]);
   ExpectEndedOnHallOfFame();
+  EXPECT_EQ(platform.last_screen_holds(), 1) << "the hall of fame is held";
   EXPECT_EQ(game.Level, 1);
 }
 

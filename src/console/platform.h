@@ -63,6 +63,12 @@ class Platform {
   // What the keys the game waits for next are for. A platform whose keyboard is a real
   // one ignores it.
   virtual void ExpectKeys(const KeyboardUse& /*use*/) {}
+
+  // The program's last screen, the hall of fame, is shown, and the program ends after
+  // this. A platform whose window closes with the program (a Windows console window of
+  // the program's own) holds it there until a key, changing none of its cells; the
+  // others return at once.
+  virtual void HoldLastScreen() {}
 };
 
 }  // namespace tumkins

@@ -4,11 +4,25 @@
 
 namespace tumkins {
 
-void EndProgram() {
+namespace {
+
+void ShowEnd() {
   StopTones();
   console.screen.cursor_visible = true;
   console.screen.insert_shape = false;
   PresentScreen();
+}
+
+}  // namespace
+
+void EndProgram() {
+  ShowEnd();
+  throw ProgramEnd{};
+}
+
+void EndProgramOnLastScreen() {
+  ShowEnd();
+  console.platform->HoldLastScreen();
   throw ProgramEnd{};
 }
 

@@ -44,6 +44,10 @@ struct ProgramEnd {};
 // shape, leaves the screen as it is, and ends the program with exit status 0.
 [[noreturn]] void EndProgram();
 
+// EndProgram after the program's last screen, the hall of fame: where the window would
+// close with the program, the platform first holds it until a key.
+[[noreturn]] void EndProgramOnLastScreen();
+
 // Thrown when Control-C ends the name entry: "*Break*" has been written, and the program
 // ends as after a run-time error report, without the error's message line.
 struct ProgramBreak {};

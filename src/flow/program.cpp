@@ -32,7 +32,7 @@ void RunProgram() {
   }
   ShowHallOfFame();
   MoveCursor(23, 1);
-  EndProgram();
+  EndProgramOnLastScreen();
 }
 
 int RunToEnd(Platform& platform) {

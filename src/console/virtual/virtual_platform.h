@@ -45,12 +45,15 @@ class VirtualPlatform : public Platform {
   void StartTone(int frequency, double start, double length) override;
   void Silence() override;
   void ExpectKeys(const KeyboardUse& use) override { keyboard_uses_.push_back(use); }
+  void HoldLastScreen() override { ++last_screen_holds_; }
 
   const std::vector<ToneRecord>& tones() const { return tones_; }
   const Screen& presented() const { return presented_; }
   int silences() const { return silences_; }
   // What the game said its keys were for, in order.
   const std::vector<KeyboardUse>& keyboard_uses() const { return keyboard_uses_; }
+  // How many times the program's last screen was held for the player.
+  int last_screen_holds() const { return last_screen_holds_; }
   // How many times the game has slept in WaitForKeys.
   int waits() const { return waits_; }
   // Scripted keys not yet delivered.
@@ -74,6 +77,7 @@ class VirtualPlatform : public Platform {
   Screen presented_;
   int silences_ = 0;
   int waits_ = 0;
+  int last_screen_holds_ = 0;
   double lateness_ = 0;
 };
 

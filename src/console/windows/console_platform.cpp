@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "console/keys/console_input.h"
 #include "console/keys/console_keys.h"
 #include "console/run_time_error.h"
 #include "console/window_wait.h"
@@ -15,13 +16,62 @@ namespace {
 // How often, in seconds, a window too small for the game is measured again.
 constexpr double kTooSmallRecheck = 0.25;
 
+// The console's input records, as TakeConsoleInput reads them.
+class ConsoleRecords final : public ConsoleInput {
+ public:
+  explicit ConsoleRecords(HANDLE input) : input_(input) {}
+
+  bool Waiting() override {
+    const DWORD state = WaitForSingleObject(input_, 0);
+    if (state == WAIT_FAILED) throw ConsoleLost();
+    return state == WAIT_OBJECT_0;
+  }
+
+  std::size_t Read(ConsoleInputRecord* records, std::size_t room) override {
+    INPUT_RECORD read[kTypeAhead];
+    DWORD got = 0;
+    if (!ReadConsoleInputW(input_, read, static_cast<DWORD>(std::min(room, kTypeAhead)), &got)) {
+      throw ConsoleLost();
+    }
+    for (DWORD i = 0; i < got; ++i) {
+      ConsoleInputRecord& record = records[i];
+      record = {};
+      if (read[i].EventType == WINDOW_BUFFER_SIZE_EVENT) {
+        record.kind = ConsoleInputRecord::Kind::kResize;
+      } else if (read[i].EventType == KEY_EVENT) {
+        const KEY_EVENT_RECORD& event = read[i].Event.KeyEvent;
+        record.kind = ConsoleInputRecord::Kind::kKey;
+        record.key = {event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
+                      static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState};
+        record.repeat = event.wRepeatCount;
+      }
+    }
+    return got;
+  }
+
+ private:
+  HANDLE input_;
+};
+
+// Whether the console belongs to this program alone, as one that Windows opened for it
+// (started from Explorer or the Start menu) does: its window closes when the program ends.
+// One shared with a shell (cmd, PowerShell, a Windows Terminal tab) stays.
+bool ConsoleOfItsOwn() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+// The title of an own console's window while its last screen is held.
+constexpr wchar_t kHoldingTitle[] = L"Tumkins - press any key to close this window";
+
 }  // namespace
 
 ConsolePlatform::ConsolePlatform()
     : writer_(mode_.output(), mode_.start_cursor_size()),
       picture_({}),
       tones_(OpenToneOutput()),
-      timer_(CreatePreciseTimer()) {
+      timer_(CreatePreciseTimer()),
+      own_console_(ConsoleOfItsOwn()) {
   if (!timer_) throw ConsoleUnavailable("no timer for the program's waits");
   if (const auto size = TakeSize()) picture_.Resize(*size);
 }
@@ -69,44 +119,16 @@ void ConsolePlatform::Present(const Screen& screen) {
 }
 
 void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) {
-  bool resized = false;
-  for (;;) {
-    const std::size_t room = kTypeAhead - std::min(kTypeAhead, keys.size() - before);
-    // A keyboard's worth a wait: the rest stays in the console's own buffer. Only while the
-    // window is too small is it read on (and its keys dropped), to reach a resize behind it.
-    if (room == 0 && !picture_.too_small()) break;
-    DWORD waiting = 0;
-    if (!GetNumberOfConsoleInputEvents(mode_.input(), &waiting)) throw ConsoleLost();
-    if (waiting == 0) break;
-    INPUT_RECORD records[kTypeAhead];
-    DWORD got = 0;
-    const DWORD wanted = std::min<DWORD>(waiting, static_cast<DWORD>(room > 0 ? room : kTypeAhead));
-    if (!ReadConsoleInputW(mode_.input(), records, wanted, &got)) throw ConsoleLost();
-    for (DWORD i = 0; i < got; ++i) {
-      const INPUT_RECORD& record = records[i];
-      if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) resized = true;
-      if (record.EventType != KEY_EVENT) continue;  // focus, menu and mouse events
-      const KEY_EVENT_RECORD& event = record.Event.KeyEvent;
-      const KeyText key = KeyFromConsoleEvent(
-          {event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
-           static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState});
-      if (key.empty()) continue;
-      // Also when the keyboard is full: this one ends the program while the notice shows.
-      if (key == kQuitWhileTooSmall && picture_.too_small()) throw ProgramEnd{};
-      // A key held down may come as one event with a count; what the keyboard has no
-      // room for is dropped, as on the PC.
-      for (int n = std::max<int>(event.wRepeatCount, 1); n > 0 && keys.size() - before < kTypeAhead;
-           --n) {
-        keys.push_back(key);
-      }
-    }
-  }
+  ConsoleRecords records(mode_.input());
+  const ConsoleInputTaken taken =
+      TakeConsoleInput(records, picture_.too_small(), kQuitWhileTooSmall, keys, before);
+  if (taken.quit) throw ProgramEnd{};
   mode_.TakeSignalledKeys(keys);
   // The size is read when the console reports a change of its buffer, and at every wake-up
   // while the window is too small: a console whose buffer is taller than its window reports
   // nothing when only the window's height changes. A game window within such a buffer needs
   // no such watch: its picture stays whole in the buffer, where the game goes on drawing it.
-  if (resized || picture_.too_small()) {
+  if (taken.resized || picture_.too_small()) {
     if (const auto size = TakeSize()) {
       if (const auto frame = picture_.Redraw(*size))
         Draw(frame->screen, frame->changes, frame->size);
@@ -148,6 +170,34 @@ void ConsolePlatform::DiscardKeys() {
   FlushConsoleInputBuffer(mode_.input());
   std::vector<KeyText> dropped;
   mode_.TakeSignalledKeys(dropped);
+}
+
+void ConsolePlatform::HoldLastScreen() {
+  if (!own_console_) return;
+  // The title says how to close the window, where it has a title to give back (Wine's
+  // console on a terminal has none, and would set the terminal's own).
+  std::wstring title(1024, L'\0');
+  title.resize(GetConsoleTitleW(title.data(), static_cast<DWORD>(title.size())));
+  if (!title.empty()) SetConsoleTitleW(kHoldingTitle);
+  // Keys typed while the hall of fame was drawn do not close it unseen.
+  DiscardKeys();
+  HANDLE handles[2] = {mode_.input(), mode_.signal_event()};
+  for (bool key = false; !key;) {
+    const DWORD woken = WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+    if (woken != WAIT_OBJECT_0) break;  // Control-C or Control-Break, or the console is gone
+    INPUT_RECORD records[kTypeAhead];
+    DWORD got = 0;
+    if (!ReadConsoleInputW(mode_.input(), records, kTypeAhead, &got)) break;
+    for (DWORD i = 0; i < got; ++i) {
+      const KEY_EVENT_RECORD& event = records[i].Event.KeyEvent;
+      key = key || (records[i].EventType == KEY_EVENT &&
+                    !KeyFromConsoleEvent(
+                         {event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
+                          static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState})
+                         .empty());
+    }
+  }
+  if (!title.empty()) SetConsoleTitleW(title.c_str());
 }
 
 void ConsolePlatform::StartTone(int frequency, double start, double length) {

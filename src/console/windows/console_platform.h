@@ -42,10 +42,13 @@ class ConsolePlatform : public Platform, private WaitSteps {
   void Present(const Screen& screen) override;
   void StartTone(int frequency, double start, double length) override;
   void Silence() override;
+  // Where the console is the program's own, waits for a key (see Platform).
+  void HoldLastScreen() override;
 
  private:
   // Takes the input records waiting, without blocking: keys (up to kTypeAhead of them
-  // beyond `keys`'s first `before`), Control-Break, resizes.
+  // beyond `keys`'s first `before`), Control-Break, resizes; one read of the console at
+  // most while the window fits (TakeConsoleInput).
   void ReadInput(std::vector<KeyText>& keys, std::size_t before);
   // Reads the window's size and place in the buffer; the size when either changed.
   std::optional<TerminalSize> TakeSize();
@@ -65,6 +68,7 @@ class ConsolePlatform : public Platform, private WaitSteps {
   std::unique_ptr<ToneOutput> tones_;
   HANDLE timer_;
   SMALL_RECT window_{0, 0, 79, 24};  // where in the buffer the window is: row 1 at its top
+  bool own_console_;                 // the console closes with the program
 };
 
 }  // namespace tumkins

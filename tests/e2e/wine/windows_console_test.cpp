@@ -5,11 +5,15 @@
 // the terminal's sequences, and Wine's wave output plays into ALSA, here a file: so this
 // runs the whole Windows platform but for what Wine's console has not, Control-Break (no
 // terminal byte stands for it) and a resize (Wine keeps the console at its first size).
+//
+// A program that Wine starts from a terminal has a console of its own, as one started
+// from Explorer has; started by cmd, it shares cmd's.
 #include <sys/wait.h>
 #include <termios.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -65,12 +69,49 @@ class WindowsConsoleTest : public ::testing::Test {
     std::ofstream(config_) << "pcm.!default {\n  type file\n  slave.pcm { type null }\n"
                            << "  file \"" << recording_.string() << "\"\n  format \"raw\"\n}\n";
   }
-  std::unique_ptr<PtyProcess> StartWindows() {
+  // `binary` in the test's directory, in a console of its own; by cmd, in cmd's console.
+  std::unique_ptr<PtyProcess> StartWindows(const std::string& binary = TUMKINS_WINDOWS_BINARY,
+                                           bool by_cmd = false) {
     PtyOptions options;
     options.directory = directory_.path();
-    options.arguments = {TUMKINS_WINDOWS_BINARY};
+    options.arguments = {binary};
+    if (by_cmd) options.arguments = {"cmd", "/c", WindowsPath(binary)};
     options.environment = {"ALSA_CONFIG_PATH=" + config_.string()};
     return std::make_unique<PtyProcess>(TUMKINS_WINE, options);
+  }
+  // A path of this machine as Wine's drive Z: shows it.
+  static std::string WindowsPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return "Z:" + path;
+  }
+  // A score file that ranks a game without steering (its score beats every -1).
+  static void WriteLowScores(const std::filesystem::path& file) {
+    std::ofstream scores(file, std::ios::binary);
+    for (int k = 1; k <= 30; ++k) scores << "OLD" << k << ",-1 \r\n";
+  }
+  // Plays a level 2 game to its end without steering, enters `name` where the game ranks
+  // (none: the game must not rank), and declines another: the hall of fame shows.
+  static void PlayToTheHallOfFame(PtyProcess& windows, const std::string& name) {
+    AnswerWhen(windows, "instructions?", "n", kStartTimeout);
+    AnswerWhen(windows, "Enter desired level", "2");
+    if (!name.empty()) {
+      AnswerWhen(windows, "LEVEL 2  HIGH SCORE", "", 30);
+      ASSERT_TRUE(windows.PumpUntil([&] { return windows.screen().cursor_visible(); }, kTimeout));
+      windows.Type(name + "\r");
+    }
+    AnswerWhen(windows, "Play Again? (Y/N)", "n", 30);
+    ASSERT_TRUE(windows.PumpUntil(
+        [&] { return ShowsText(windows.screen(), "H A L L   O F   F A M E"); }, kTimeout));
+  }
+  // The hall of fame stays, each cell as it was, until a key closes the console.
+  static void ExpectHeldUntilAKey(PtyProcess& windows) {
+    windows.PumpUntil([] { return false; }, 0.5);  // the picture whole
+    const std::string held = Picture(windows.screen());
+    EXPECT_FALSE(windows.WaitForExit(2).has_value()) << "a console of its own closed at once";
+    EXPECT_EQ(Picture(windows.screen()), held);
+    windows.Type("x");
+    ExpectEndsWithStatusZero(windows);
+    EXPECT_EQ(Picture(windows.screen()), held);
   }
   std::unique_ptr<PtyProcess> StartTerminal(const std::filesystem::path& directory) {
     PtyOptions options;
@@ -184,7 +225,7 @@ TEST_F(WindowsConsoleTest, AGameTheNameEntryAndTheHallOfFame) {
   AnswerWhen(*windows, "Play Again? (Y/N)", "n");
   ASSERT_TRUE(windows->PumpUntil(
       [&] { return ShowsText(windows->screen(), "H A L L   O F   F A M E"); }, kTimeout));
-  ExpectEndsWithStatusZero(*windows);
+  ExpectHeldUntilAKey(*windows);
   EXPECT_TRUE(ShowsText(windows->screen(), "\u2502W\u00e9\u00fc ")) << windows->screen().Dump();
   ExpectSettingsHandedBack(*windows);
 
@@ -194,6 +235,20 @@ TEST_F(WindowsConsoleTest, AGameTheNameEntryAndTheHallOfFame) {
   EXPECT_TRUE(
       std::regex_search(file, std::regex("OLD20,-1 \r\nW\x82\x81, [0-9]+ \r\nOLD21,-1 \r\n")))
       << file;
+}
+
+// In a console it shares with cmd, as in a Command Prompt, the program ends on the hall
+// of fame at once and leaves it standing.
+TEST_F(WindowsConsoleTest, ASharedConsoleIsNotHeldOnTheHallOfFame) {
+  {
+    std::ofstream scores(directory_.path() / "SNAKE.SCR", std::ios::binary);
+    for (int k = 1; k <= 30; ++k) scores << "ACE, 999 \r\n";  // out of reach: no name entry
+  }
+  auto windows = StartWindows(TUMKINS_WINDOWS_BINARY, true);
+  PlayToTheHallOfFame(*windows, "");
+  if (HasFatalFailure()) return;
+  ExpectEndsWithStatusZero(*windows);
+  EXPECT_TRUE(ShowsText(windows->screen(), "H A L L   O F   F A M E"));
 }
 
 TEST_F(WindowsConsoleTest, ControlCAtTheNameEntryWritesBreakAndSavesNothing) {
@@ -234,7 +289,11 @@ TEST_F(WindowsConsoleTest, TheGamesEndSoundsThroughTheWaveOutput) {
   // (Wine 8's audio driver has been seen to crash now and then when a program ends while
   // it still plays; that the end cuts a sounding tone is tested on the terminal.)
   windows->PumpUntil([] { return false; }, 3);
-  windows->Type("\x1b");
+  windows->Type("\x1b");  // as N here: the hall of fame, held in a console of its own
+  ASSERT_TRUE(windows->PumpUntil(
+      [&] { return ShowsText(windows->screen(), "H A L L   O F   F A M E"); }, kTimeout));
+  windows->PumpUntil([] { return false; }, 1);  // keys typed ahead of the hold are dropped
+  windows->Type("x");
   ExpectEndsWithStatusZero(*windows);
 
   std::vector<std::pair<int, int>> runs = SampleRuns(recording_);
@@ -258,6 +317,37 @@ TEST_F(WindowsConsoleTest, TheGamesEndSoundsThroughTheWaveOutput) {
       break;
     }
   }
+}
+
+// The game as its installer installs it (under Program Files, with installed.txt beside
+// it), started from another directory: it ranks into the player's %APPDATA%\tumkins\, and
+// writes nothing beside itself or where it was started. The environment names the
+// installed tumkins.exe and that folder as this machine's paths (CI installs the game for
+// it); without them the test is skipped.
+TEST_F(WindowsConsoleTest, TheInstalledGameRanksIntoThePlayersAppData) {
+  const char* installed = std::getenv("TUMKINS_INSTALLED_WINDOWS_BINARY");
+  const char* players = std::getenv("TUMKINS_WINDOWS_SCORES");
+  if (!installed || !*installed || !players || !*players) {
+    GTEST_SKIP() << "TUMKINS_INSTALLED_WINDOWS_BINARY and TUMKINS_WINDOWS_SCORES name no "
+                    "installed game";
+  }
+  const std::filesystem::path program = installed;
+  const std::filesystem::path file = std::filesystem::path(players) / "SNAKE.SCR";
+  ASSERT_TRUE(std::filesystem::exists(program.parent_path() / "installed.txt"));
+  std::filesystem::create_directories(file.parent_path());
+  WriteLowScores(file);
+
+  auto windows = StartWindows(program.string());
+  PlayToTheHallOfFame(*windows, "Ann");
+  if (HasFatalFailure()) return;
+  ExpectHeldUntilAKey(*windows);  // started from a terminal, its console is its own
+
+  std::ifstream in(file, std::ios::binary);
+  const std::string saved(std::istreambuf_iterator<char>(in), {});
+  EXPECT_TRUE(std::regex_search(saved, std::regex("OLD20,-1 \r\nANN, [0-9]+ \r\nOLD21,-1 \r\n")))
+      << saved;
+  EXPECT_TRUE(std::filesystem::is_empty(directory_.path())) << "the directory it started from";
+  EXPECT_FALSE(std::filesystem::exists(program.parent_path() / "SNAKE.SCR"));
 }
 
 }  // namespace
