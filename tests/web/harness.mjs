@@ -17,10 +17,14 @@ const kTypes = {
   '.webmanifest': 'application/manifest+json',
 };
 
-// A static server of webDir on the first free port of 8130..8139; gives its base URL.
+// A static server of webDir on the first free port of 8130..8139; gives its base URL, and
+// counts the requests for each path.
 export async function startServer() {
+  const requests = new Map();
   const server = createServer(async (request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const pathname = new URL(request.url, 'http://x').pathname;
+    requests.set(pathname, (requests.get(pathname) ?? 0) + 1);
+    const name = decodeURIComponent(pathname).replace(/^\/+/, '') || 'index.html';
     const file = path.join(webDir, name);
     if (!file.startsWith(webDir + path.sep)) {
       response.writeHead(403).end();
@@ -45,7 +49,7 @@ export async function startServer() {
         server.close(() => resolve());
         server.closeAllConnections();
       });
-      return { url: `http://127.0.0.1:${port}/`, close };
+      return { url: `http://127.0.0.1:${port}/`, close, requests };
     }
   }
   throw new Error('no free port in 8130..8139');

@@ -28,9 +28,17 @@ after(async () => {
 });
 
 // Every oscillator the page starts, with its frequency, its start and stop times on the
-// audio clock, and whether it has ended.
+// audio clock, and whether it has ended; and every audio context made.
 function recordTones() {
   window.tonesPlayed = [];
+  window.audioContexts = [];
+  const Context = AudioContext;
+  window.AudioContext = class extends Context {
+    constructor(...options) {
+      super(...options);
+      window.audioContexts.push(this);
+    }
+  };
   const create = AudioContext.prototype.createOscillator;
   AudioContext.prototype.createOscillator = function () {
     const oscillator = create.call(this);
@@ -232,6 +240,46 @@ engineTest('a game reversed at once ends with 500 Hz and 50 Hz at their lengths,
   }
 });
 
+engineTest('the Sound switch stops a tone sounding and closes the audio, starts none, is kept over a reload, and turns the tones back on', async () => {
+  const { page, close } = await openGame();
+  try {
+    const sound = () => page.$eval('#sound', (button) => button.getAttribute('aria-pressed'));
+    assert.equal(await sound(), 'true');
+    await playLostGame(page, '2');
+    // Off while the 50 Hz tone of the game's end sounds: it stops, and the audio is let go.
+    await page.waitForFunction(() => window.tonesPlayed.some((tone) => tone.frequency === 50));
+    await page.click('#sound');
+    assert.equal(await sound(), 'false');
+    const stopped = await page.evaluate(() => ({
+      low: window.tonesPlayed.find((tone) => tone.frequency === 50).stop,
+      states: window.audioContexts.map((context) => context.state),
+    }));
+    assert.equal(stopped.low, 0, 'the tone sounding stops at once');
+    assert.deepEqual(stopped.states, ['closed']);
+
+    // Remembered: after a reload a whole lost game makes no audio context and no tone.
+    await page.reload();
+    await waitForScreen(page, rowHas(18, 19, 'Do you want playing instructions?'));
+    assert.equal(await sound(), 'false');
+    await playLostGame(page, '2');
+    await waitForScreen(page, kPlayAgain);
+    assert.deepEqual(await page.evaluate(() => [window.audioContexts.length, window.tonesPlayed.length]), [0, 0]);
+
+    // On again: the click makes the audio, and the next game's tones sound.
+    await page.click('#sound');
+    assert.equal(await sound(), 'true');
+    await page.keyboard.press('y');
+    await waitForScreen(page, rowHas(15, 27, 'Enter desired level >'));
+    await page.keyboard.press('2');
+    await waitForScreen(page, kGardenShown);
+    await page.keyboard.press('ArrowLeft');
+    await page.waitForFunction(() => window.tonesPlayed.some((tone) => tone.frequency === 50));
+    assert.equal(await page.evaluate(() => window.audioContexts.at(-1).state), 'running');
+  } finally {
+    await close();
+  }
+});
+
 engineTest('a tone asked for while the page suspends its audio is heard all the same', async () => {
   const { page, close } = await openGame();
   try {
@@ -269,6 +317,7 @@ engineTest('a name entered into a seeded SNAKE.SCR is saved byte for byte and in
     await playLostGame(page, '1');
     await waitForScreen(page, rowHas(6, 30, 'LEVEL 1  HIGH SCORE'));
     assert.deepEqual(await cursorOf(page), { visible: true, row: 8, column: 30, insert: false });
+    assert.equal(await page.$eval('#name-entry', (form) => form.hidden), true, 'no phone\'s field beside the name typed');
     await page.keyboard.type('  ann lee  ');
     await page.keyboard.press('Enter');
     await waitForScreen(page, kPlayAgain);

@@ -49,6 +49,7 @@ async function openPhone({ viewport = kUpright, scoreFile, url = server.url } = 
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate({ userAgent: kPhone.userAgent, viewport });
+  await page.evaluateOnNewDocument(recordKeys);
   if (scoreFile !== undefined) {
     await page.evaluateOnNewDocument((bytes) => {
       if (!sessionStorage.getItem('seeded')) {
@@ -82,16 +83,54 @@ async function tapScreen(page) {
   await page.touchscreen.tap(box.left + box.width / 2, box.top + box.height / 2);
 }
 
-// A finger drawn `dx`, `dy` pixels across the grid from its middle.
-async function swipe(page, dx, dy) {
+// A finger drawn across the grid from its middle, leg by leg ([dx, dy] pixels each), in
+// moves of 10 px or so, as a finger's come.
+async function swipe(page, ...legs) {
   const box = await screenBox(page);
-  const [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
+  let [x, y] = [box.left + box.width / 2, box.top + box.height / 2];
+  // From where the whole way stays in the window (Firefox moves no finger outside it): the
+  // finger still lands on the grid, which keeps the touch as it leaves.
+  const { width, height } = await page.evaluate(() => ({ width: innerWidth, height: innerHeight }));
+  const path = legs.reduce((points, [dx, dy]) => [...points, [points.at(-1)[0] + dx, points.at(-1)[1] + dy]], [[0, 0]]);
+  const fit = (start, low, high, offsets, size) => {
+    const least = Math.min(...offsets), most = Math.max(...offsets);
+    return Math.min(Math.max(start, 2 - least, low + 2), size - 2 - most, high - 2);
+  };
+  x = fit(x, box.left, box.right, path.map(([dx]) => dx), width);
+  y = fit(y, box.top, box.bottom, path.map(([, dy]) => dy), height);
   await page.touchscreen.touchStart(x, y);
-  for (let step = 1; step <= 4; ++step) await page.touchscreen.touchMove(x + (dx * step) / 4, y + (dy * step) / 4);
+  for (const [dx, dy] of legs) {
+    const moves = Math.max(Math.ceil(Math.hypot(dx, dy) / 10), 1);
+    for (let move = 1; move <= moves; ++move) await page.touchscreen.touchMove(x + (dx * move) / moves, y + (dy * move) / moves);
+    [x, y] = [x + dx, y + dy];
+  }
   await page.touchscreen.touchEnd();
 }
 
 const spoken = (page) => page.$eval('#spoken', (region) => region.textContent);
+
+// Every key the page hands the program from now on, with whether it took it: the page's
+// way for keys, wrapped as the program hands it over (before page.js has run).
+function recordKeys() {
+  window.keysSent = [];
+  let module;
+  Object.defineProperty(window, 'Module', {
+    configurable: true,
+    get: () => module,
+    set: (value) => {
+      if (value && value.page && !value.page.recording) {
+        const open = value.page.open;
+        value.page.open = (send) => open((key, modifiers) => {
+          const taken = send(key, modifiers);
+          window.keysSent.push([key, taken]);
+          return taken;
+        });
+        value.page.recording = true;
+      }
+      module = value;
+    },
+  });
+}
 
 // The head's row (1..25), or 0 while none is shown.
 const headRow = (rows) => rows.findIndex((row) => row.includes('\u263a')) + 1;
@@ -138,9 +177,10 @@ engineTest('a whole run by taps, swipes and text input: title, level, a game, th
     assert.ok(garden.width >= 0.9 * kUpright.width, `the garden is ${garden.width} px wide`);
     assert.deepEqual(await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--columns').trim()), '39');
 
-    // A swipe up turns the snake from row 12 upwards, into the stakes' row above.
-    await swipe(page, 0, -60);
+    // A swipe up turns the snake from row 12 upwards; Down then turns him back into himself.
+    await swipe(page, [0, -60]);
     await waitForScreen(page, (rows) => headRow(rows) > 0 && headRow(rows) < 12, 4000);
+    await tapControl(page, 'Down');
 
     // No egg, yet better than every -1 of level 1: the name goes on its first row.
     await waitForScreen(page, rowHas(6, 30, 'LEVEL 1  HIGH SCORE'), 8000);
@@ -181,11 +221,90 @@ engineTest('a whole run by taps, swipes and text input: title, level, a game, th
   }
 });
 
+engineTest('one swipe is one key however long, an L two; a first tap of Escape asks, a second quits', async () => {
+  const { page, close } = await openPhone();
+  try {
+    const sent = async (during) => {
+      await page.evaluate(() => { window.keysSent = []; });
+      await during();
+      return page.evaluate(() => window.keysSent);
+    };
+    const keysOf = async (during) => (await sent(during)).map(([key]) => key);
+    // Swipes at the level's question, where the game waits and an arrow changes nothing. The
+    // game takes one key a step: a key tapped after a long swipe is the next step's.
+    await tapControl(page, 'N');
+    await waitForScreen(page, kLevelPrompt);
+    assert.deepEqual(await keysOf(() => swipe(page, [0, -150])), ['ArrowUp']);
+    assert.deepEqual(await keysOf(() => swipe(page, [0, 160], [120, 0])), ['ArrowDown', 'ArrowRight']);
+    assert.deepEqual(await keysOf(() => swipe(page, [-100, 0], [0, -100], [100, 0])),
+      ['ArrowLeft', 'ArrowUp', 'ArrowRight']);
+    assert.deepEqual(await keysOf(() => swipe(page, [6, 5])), [], 'a tap where the game reads digits');
+    await waitForScreen(page, kLevelPrompt);
+
+    await tapControl(page, '0');
+    await waitForScreen(page, kGardenShown);
+    // Escape in play: the first tap asks, for 3 s, and the game goes on.
+    await tapControl(page, 'Escape');
+    assert.equal(await spoken(page), 'Tap Escape again to quit.');
+    assert.equal(await page.$eval('#asked', (asked) => !asked.hidden && asked.textContent), 'Tap Escape again to quit');
+    const before = await screenRows(page);
+    await waitForScreen(page, (rows) => rows.join('') !== before.join(''), 2500);
+    await page.waitForFunction(() => document.getElementById('asked').hidden, { timeout: 4000 });
+    assert.match(await spoken(page), /^Playing/);
+
+    // A second tap within the 3 s is Escape, sent once.
+    assert.deepEqual(await sent(async () => {
+      await tapControl(page, 'Escape');
+      await tapControl(page, 'Escape');
+      await page.waitForSelector('#ended:not([hidden])');
+    }), [['Escape', true]]);
+    assert.match(await spoken(page), /^The game has ended/);
+  } finally {
+    await close();
+  }
+});
+
+engineTest('at the name entry one tap of Escape clears the name, and sideways above a keyboard the name row shows', async () => {
+  const { page, close } = await openPhone({ viewport: kSideways, scoreFile: levelLines('B', Array(30).fill(-1)) });
+  try {
+    await tapControl(page, 'N');
+    await waitForScreen(page, kLevelPrompt);
+    await tapControl(page, '1');
+    await waitForScreen(page, kGardenShown);
+    await tapControl(page, 'Left');
+    await waitForScreen(page, rowHas(6, 30, 'LEVEL 1  HIGH SCORE'), 8000);
+    const field = await page.waitForSelector('#name-field', { visible: true });
+    await field.tap();
+    await phoneTypes(page, 'ann');
+    await waitForScreen(page, rowHas(8, 30, 'ann'));
+    await tapControl(page, 'Escape');
+    await waitForScreen(page, rowHas(8, 30, '   '));
+    assert.equal(await page.$eval('#asked', (asked) => asked.hidden), true);
+
+    // A browser that makes room for its keyboard leaves the page 190 px of 390.
+    await turnTo(page, { ...kSideways, height: 190 });
+    const seen = await page.evaluate(() => {
+      const box = (element) => element.getBoundingClientRect();
+      const row = box(document.querySelector('[data-row="8"]'));
+      return { row: { top: row.top, bottom: row.bottom, height: row.height, left: row.left },
+        field: box(document.getElementById('name-field')).bottom, height: innerHeight,
+        screen: (({ top, bottom }) => ({ top, bottom }))(box(document.getElementById('screen'))) };
+    });
+    assert.ok(seen.row.height >= 10, `the name row is ${seen.row.height} px high`);
+    assert.ok(seen.row.top >= seen.screen.top && seen.row.bottom <= seen.screen.bottom, `the name row is in the grid shown: ${JSON.stringify(seen)}`);
+    assert.ok(seen.row.bottom <= seen.height && seen.field <= seen.height, `the row ends at ${seen.row.bottom}, the field at ${seen.field}`);
+    await phoneTypes(page, 'bo');
+    await waitForScreen(page, rowHas(8, 30, 'bo '));
+  } finally {
+    await close();
+  }
+});
+
 // The phone turned, and the page refitted to it: the window's size changes at once, but its
 // resize event, on which the page refits, comes with the next frame.
 async function turnTo(page, viewport) {
   await page.setViewport(viewport);
-  await page.waitForFunction((w) => innerWidth === w, {}, viewport.width);
+  await page.waitForFunction((w, h) => innerWidth === w && innerHeight === h, {}, viewport.width, viewport.height);
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 }
 
@@ -221,7 +340,8 @@ engineTest('held upright the keys sit below the grid, on its side beside it, and
     const upright = await checkLayout(page, 'upright');
     assert.ok(upright.grid.width >= 0.9 * kUpright.width, `upright, the grid is ${upright.grid.width} px wide`);
     assert.ok(Math.min(...upright.layout.buttons.map((b) => b.top)) >= upright.grid.bottom, 'the keys are below the grid');
-    assert.ok(await page.$eval('#turn-hint', (hint) => hint.offsetHeight > 0), 'the hint to turn the phone shows');
+    const hintShown = () => page.$eval('#turn-hint', (hint) => hint.offsetHeight > 0);
+    assert.ok(await hintShown(), 'at the title, the hint to turn the phone shows');
     await page.screenshot({ path: path.join(process.env.TUMKINS_SCREENSHOTS ?? '/tmp', 'tumkins-phone-upright.png') });
 
     await turnTo(page, kSideways);
@@ -240,6 +360,7 @@ engineTest('held upright the keys sit below the grid, on its side beside it, and
     await turnTo(page, kUpright);
     await checkLayout(page, 'upright in play');
     assert.ok((await screenBox(page)).width >= 0.9 * kUpright.width);
+    assert.equal(await hintShown(), false, 'upright, play shows larger than on its side: no hint');
   } finally {
     await close();
   }
@@ -281,6 +402,12 @@ engineTest('the page has an app manifest with its icons and reloads offline from
     await page.emulate({ userAgent: kPhone.userAgent, viewport: kUpright });
     await page.goto(own.url);
     await waitForScreen(page, kTitle);
+    // The service worker keeps what the page has loaded, and downloads nothing a second time.
+    // (Headless Chromium fetches the page's favicon twice of its own, with no service worker
+    // as well: that is the browser's, and left out.)
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    const twice = [...own.requests].filter(([file, count]) => count > (file === '/icon-192.png' && !firefox ? 2 : 1));
+    assert.deepEqual(twice, [], 'fetched more than once');
     // Chromium reads the manifest as an installing browser does; Firefox installs no page,
     // and the test reads it as the page links it.
     let data, manifestUrl;
@@ -304,7 +431,17 @@ engineTest('the page has an app manifest with its icons and reloads offline from
       await image.decode();
       return `${icon.sizes} ${icon.type} ${image.naturalWidth}x${image.naturalHeight}`;
     })), data.icons);
-    assert.deepEqual(icons, ['192x192 image/png 192x192', '512x512 image/png 512x512']);
+    assert.deepEqual(icons, ['192x192 image/png 192x192', '512x512 image/png 512x512',
+      '512x512 image/png 512x512']);
+    assert.deepEqual(data.icons.map((icon) => icon.purpose), ['any', 'any', 'maskable']);
+    assert.equal(new URL(data.id, manifestUrl).href, own.url);
+    const screenshots = await page.evaluate(async (list) => Promise.all(list.map(async (shot) => {
+      const image = new Image();
+      image.src = shot.src;
+      await image.decode();
+      return `${shot.form_factor} ${shot.sizes} ${image.naturalWidth}x${image.naturalHeight}`;
+    })), data.screenshots);
+    assert.deepEqual(screenshots, ['wide 1280x720 1280x720', 'narrow 390x844 390x844']);
 
     await page.evaluate(() => navigator.serviceWorker.ready);
     await own.close();  // the server is gone: only the service worker's files are left

@@ -1,5 +1,8 @@
 // The grid's fit to the window: cells of whole device pixels, as large as the room for the
-// grid allows, beside or above the touch controls and the name field.
+// grid allows, beside or above the touch controls and the name field; what part of the grid
+// shows; and whether turning the phone would show it larger.
+import { Use } from './keyboard-use.js';
+
 const root = document.documentElement;
 const screen = document.getElementById('screen');
 const steer = document.getElementById('steer');
@@ -8,9 +11,15 @@ const nameEntry = document.getElementById('name-entry');
 const turnHint = document.getElementById('turn-hint');
 const controls = document.getElementById('controls');
 
-// During play nothing stands outside the garden's columns 21 to 59: a phone held
-// upright shows those alone, twice as large.
-let gardenOnly = false;
+// The parts of the grid a touch screen shows alone, larger. In play nothing stands outside
+// the garden's columns 21 to 59: a phone held upright shows those alone. At the name entry
+// the level's table is all there is, and a phone's keyboard takes half the room: its
+// heading and its ten entries (rows 6 to 17, columns 23 to 56) are shown alone.
+const kWhole = { firstColumn: 0, columns: 80, firstRow: 0, rows: 25 };
+const kGarden = { firstColumn: 20, columns: 39, firstRow: 0, rows: 25 };
+const kTable = { firstColumn: 22, columns: 34, firstRow: 5, rows: 12 };
+
+let use = Use.nothing;
 
 // Cells of whole device pixels, no larger than the glyphs (so that box and block
 // glyphs overlap rather than leave a seam), as large as the room for the grid allows. A
@@ -18,48 +27,85 @@ let gardenOnly = false;
 // whole device pixel shorter than its glyphs: less overlap than that leaves a seam
 // wherever two rows round apart. The grid's corner is nudged onto a device pixel too.
 const kAdvance = 0.6021, kLine = 1.1641;  // the font's, in em (page.css)
+// The touch keys' room the other way round than the phone is held, where they cannot be
+// measured: three rows of keys below the grid upright, two groups beside it on its side.
+const kKeysHigh = 3 * 52 + 2 * 6, kKeysWide = 3 * 48 + 2 * 6 + 2 * 48 + 6;
 
-export function fitScreen() {
-  const ratio = window.devicePixelRatio || 1;
-  const touch = root.classList.contains('touch');
-  const portrait = window.innerHeight > window.innerWidth;
-  const columns = touch && portrait && gardenOnly ? 39 : 80;
-  const style = root.style;
-  style.setProperty('--columns', columns);
-  style.setProperty('--first-column', columns === 80 ? 0 : 20);
-  // Room beneath the grid for the controls' line and the end's line, and on a touch
-  // screen for the name field and the keys, below the grid or beside it.
-  let width = root.clientWidth;
-  let height = window.innerHeight - controls.offsetHeight * 2.2;
-  if (touch) {
+const isTouch = () => root.classList.contains('touch');
+
+function partFor(portrait) {
+  if (!isTouch()) return kWhole;
+  if (use === Use.name) return kTable;
+  return portrait && (use === Use.steering || use === Use.pause) ? kGarden : kWhole;
+}
+
+// The font size for `part` in a window `width` x `height`; `keys` the room of the touch
+// keys (below the grid upright, beside it on its side), `hint` the turn hint's.
+function fontSizeFor(part, width, height, portrait, keys, hint) {
+  // Room beneath the grid for the controls' line and the end's line, but not while a
+  // name is typed: then the phone's keyboard has the room, and the lines may scroll.
+  if (part !== kTable) height -= controls.offsetHeight * 2.2;
+  if (isTouch()) {
     const name = nameEntry.hidden ? 0 : nameEntry.offsetHeight + 8;
     if (portrait) {
       width -= 16;
-      height -= Math.max(steer.offsetHeight, answer.offsetHeight) + 16 + name + turnHint.offsetHeight + 8;
+      height -= keys + 16 + name + hint;
     } else {
-      width -= steer.offsetWidth + answer.offsetWidth + 28;
+      width -= keys + 28;
       height -= name;
     }
   }
-  const fontSize = Math.max(Math.min(width / (columns * kAdvance), height / (25 * kLine)), 1);
+  return Math.max(Math.min(width / (part.columns * kAdvance), height / (part.rows * kLine)), 1);
+}
+
+export function fitScreen() {
+  const ratio = window.devicePixelRatio || 1;
+  const touch = isTouch();
+  const portrait = window.innerHeight > window.innerWidth;
+  // A phone's keyboard takes the foot of the window: where the browser does not make the
+  // page smaller for it, the visual viewport is what is left.
+  const viewport = window.visualViewport;
+  const height = Math.min(window.innerHeight, viewport ? viewport.height : Infinity);
+  const width = root.clientWidth;
+  const part = partFor(portrait);
+  const keys = portrait ? Math.max(steer.offsetHeight, answer.offsetHeight)
+                        : steer.offsetWidth + answer.offsetWidth;
+  // The hint to turn the phone only where turning would show the grid a tenth larger.
+  let turnLarger = false;
+  if (touch && portrait && part !== kTable) {
+    const here = fontSizeFor(part, width, height, true, keys, 0);
+    const turned = fontSizeFor(partFor(false), window.innerHeight, width, false, kKeysWide, 0);
+    turnLarger = turned > here * 1.1;
+  }
+  if (turnHint.hidden === turnLarger) turnHint.hidden = !turnLarger;
+  const hint = turnLarger ? turnHint.offsetHeight + 8 : 0;
+  const fontSize = fontSizeFor(part, width, height, portrait, keys, hint);
+
+  const style = root.style;
+  style.setProperty('--columns', part.columns);
+  style.setProperty('--first-column', part.firstColumn);
+  style.setProperty('--rows', part.rows);
+  style.setProperty('--first-row', part.firstRow);
   const cellWidth = Math.max(Math.floor(fontSize * kAdvance * ratio), 1) / ratio;
   const cellHeight = Math.max(Math.floor(fontSize * kLine * ratio - 1), 1) / ratio;
   style.setProperty('--font-size', fontSize + 'px');
   style.setProperty('--cell-width', cellWidth + 'px');
   style.setProperty('--cell-height', cellHeight + 'px');
   style.setProperty('--letter-spacing', (cellWidth - fontSize * kAdvance) + 'px');
-  const left = (root.clientWidth - columns * cellWidth) / 2;
+  const left = (root.clientWidth - part.columns * cellWidth) / 2;
   style.setProperty('--screen-left', touch ? '0px' : Math.max(Math.floor(left * ratio), 0) / ratio + 'px');
   screen.style.left = '0px';
   const box = screen.getBoundingClientRect();
   screen.style.left = (Math.round(box.left * ratio) / ratio - box.left) + 'px';
 }
 
-// Fits again when what the grid shows, or what stands beside it, has changed.
-export function showGardenOnly(garden, besideChanged) {
-  if (garden === gardenOnly && !besideChanged) return;
-  gardenOnly = garden;
-  fitScreen();
+// Fits again when what the game reads keys for changes what the grid shows, or when what
+// stands beside the grid has changed.
+export function fitFor(what, besideChanged) {
+  const before = [partFor(true), partFor(false)];
+  use = what;
+  if (besideChanged || partFor(true) !== before[0] || partFor(false) !== before[1]) fitScreen();
 }
 
 window.addEventListener('resize', fitScreen);
+if (window.visualViewport) window.visualViewport.addEventListener('resize', fitScreen);

@@ -19,7 +19,21 @@ function spokenFor(what, eggsEaten, place) {
   }
 }
 
+let useSpoken = '';
+
 export function speakUse(what, eggsEaten, place) {
   const text = spokenFor(what, eggsEaten, place);
-  if (text !== null) spoken.textContent = text;
+  if (text === null) return;
+  useSpoken = text;
+  spoken.textContent = text;
+}
+
+// Something said for a while (the on-screen Escape's question), or for good (the end).
+export function speak(text) {
+  spoken.textContent = text;
+}
+
+// What the game waits for, once more, after something said for a while.
+export function restoreSpoken() {
+  spoken.textContent = useSpoken;
 }

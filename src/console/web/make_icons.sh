@@ -11,3 +11,6 @@ convert -size 512x512 xc:black -fill '#aaaaaa' \
   -font "$font" -pointsize 96 -fill '#cccccc' -annotate +92+292 'OOO☺' -annotate +222+410 '☻' \
   -strip icon-512.png
 convert icon-512.png -resize 192x192 -strip icon-192.png
+# The maskable icon: the same picture within the middle 80 % circle that every mask keeps,
+# on the black that fills the rest, so that an installed icon gets no white frame.
+convert icon-512.png -resize 60% -gravity center -background black -extent 512x512 -strip icon-maskable-512.png

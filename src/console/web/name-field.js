@@ -18,8 +18,10 @@ function clearNameField() {
 // The line is done with, or given up: the field starts empty again.
 onKeyTaken((key) => { if (key === 'Enter' || key === 'Escape') clearNameField(); });
 
-// True when the field comes or goes.
+// The field is there for a touch screen's keyboard; beside a name typed on a keyboard it
+// would only stand empty. True when the field comes or goes.
 export function showNameEntry(show) {
+  show = show && document.documentElement.classList.contains('touch');
   if (show === !nameEntry.hidden) return false;
   nameEntry.hidden = !show;
   clearNameField();

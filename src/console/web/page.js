@@ -5,12 +5,13 @@
 import { connect, disconnect, press, sleep, takeKeyboard } from './keys.js';
 import { Use, currentUse, setUse } from './keyboard-use.js';
 import { setRow, setCursor } from './grid.js';
-import { fitScreen, showGardenOnly } from './layout.js';
+import { fitScreen, fitFor } from './layout.js';
 import { startAudio, tone, silence } from './tones.js';
 import { offerKeys } from './touch.js';
 import { showNameEntry } from './name-field.js';
-import { speakUse } from './live-region.js';
+import { speak, speakUse } from './live-region.js';
 import { readScoreFile, writeScoreFile, saveRefused } from './score-file.js';
+import { keepOffline } from './offline.js';
 
 let pausedByPage = false;
 
@@ -20,7 +21,7 @@ function expectKeys(what, eggsEaten, place) {
   offerKeys(what);
   speakUse(what, eggsEaten, place);
   const nameShown = showNameEntry(what === Use.name);
-  showGardenOnly(what === Use.steering || what === Use.pause, nameShown);
+  fitFor(what, nameShown);
 }
 
 // A game in play pauses, as F1 pauses it, when the page is hidden or loses the focus:
@@ -36,11 +37,13 @@ window.addEventListener('blur', pauseUnseen);
 function open(send) {
   connect(send);
   takeKeyboard(startAudio);
+  keepOffline();
 }
 
 function ended() {
   disconnect();
   expectKeys(Use.nothing, 0, 0);
+  speak('The game has ended. Start again to play once more.');
   document.getElementById('ended').hidden = false;
   document.getElementById('again').focus();
 }

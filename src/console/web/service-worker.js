@@ -4,8 +4,12 @@
 const kCache = 'tumkins-@PROJECT_VERSION@';
 const kFiles = [@TUMKINS_OFFLINE_FILES@];
 
+// The page has just loaded these files: they are taken from the browser's HTTP cache
+// rather than downloaded a second time, and only what it lacks (the font, where the
+// browser has its own) comes from the network.
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles)).then(() => self.skipWaiting()));
+  const requests = kFiles.map((file) => new Request(file, { cache: 'force-cache' }));
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(requests)).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {

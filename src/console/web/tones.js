@@ -17,8 +17,45 @@ let toAudioTime = null;  // audio clock minus the program's clock, in seconds
 // that may wake a little late, and it must still start where the one before ends.
 const kToneDelay = 0.02;
 
+// --- The Sound switch ------------------------------------------------------------
+// Off, no tone is started and there is no audio context at all, so the browser's audio
+// costs nothing; the program's timing is its own and stays as with sound. Remembered in
+// the page's storage.
+const kSoundItem = 'tumkins-sound';
+const soundSwitch = document.getElementById('sound');
+let soundOn = true;
+try {
+  soundOn = window.localStorage.getItem(kSoundItem) !== 'off';
+} catch (error) {
+  // storage turned off: sound on, as it was
+}
+soundSwitch.setAttribute('aria-pressed', String(soundOn));
+
+soundSwitch.addEventListener('click', (event) => {
+  event.currentTarget.blur();  // keys go to the game again
+  soundOn = !soundOn;
+  soundSwitch.setAttribute('aria-pressed', String(soundOn));
+  try {
+    window.localStorage.setItem(kSoundItem, soundOn ? 'on' : 'off');
+  } catch (error) {
+    // kept for this visit only
+  }
+  if (soundOn) startAudio();  // the click is the gesture that allows it
+  else stopAudio();
+});
+
+function stopAudio() {
+  silence();
+  if (restTimer !== null) clearTimeout(restTimer);
+  restTimer = null;
+  if (audio) audio.close().catch(() => {});
+  audio = null;
+  output = null;
+  toAudioTime = null;
+}
+
 export function startAudio() {
-  if (audio) return;
+  if (audio || !soundOn) return;
   const AudioContextType = window.AudioContext || window.webkitAudioContext;
   if (!AudioContextType) return;
   audio = new AudioContextType();
@@ -36,7 +73,7 @@ function restLater(end) {
     if (sounding.length > 0 || audio.state !== 'running') return;
     // The audio runs until the suspension is done: a tone asked for meanwhile found it
     // running, and is heard when it runs again.
-    audio.suspend().then(() => { if (sounding.length > 0) resumeAudio(); }, () => {});
+    audio.suspend().then(() => { if (audio && sounding.length > 0) resumeAudio(); }, () => {});
   }, Math.max(wait, 0));
 }
 
