@@ -279,7 +279,9 @@ std::string VtRenderer::Render(const Screen& screen, const ScreenChanges& change
     // The runs come top row first: those on the rows the terminal shows come first.
     const auto hidden = std::find_if(changes.spans.begin(), changes.spans.end(),
                                      [&](const CellSpan& run) { return run.row > visible_rows; });
-    const std::span<const CellSpan> visible(changes.spans.begin(), hidden);
+    // (pointer, count): the web build's standard library has no span from two iterators.
+    const std::span<const CellSpan> visible(
+        changes.spans.data(), static_cast<std::size_t>(hidden - changes.spans.begin()));
     Position at = cursor_;
     std::optional<Position> saved = saved_;
     std::string sent;
