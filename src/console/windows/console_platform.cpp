@@ -61,6 +61,28 @@ bool ConsoleOfItsOwn() {
   return GetConsoleProcessList(processes, 2) == 1;
 }
 
+// Sizes a console window larger than the game's 80 x 25 (a new console window is 120 x 30,
+// with thousands of rows to scroll back) to the game's size, window and buffer alike; the
+// size it had, to give back at the end, where it was changed.
+std::optional<CONSOLE_SCREEN_BUFFER_INFO> FitToTheGame(HANDLE output) {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(output, &info)) return std::nullopt;
+  const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+  const int rows = info.srWindow.Bottom - info.srWindow.Top + 1;
+  if (columns < kScreenColumns || rows < kScreenRows ||
+      (columns == kScreenColumns && rows == kScreenRows)) {
+    return std::nullopt;  // too small (the notice says so), or the game's size already
+  }
+  // The window first: a buffer is never smaller than its window.
+  SMALL_RECT game{0, 0, kScreenColumns - 1, kScreenRows - 1};
+  if (!SetConsoleWindowInfo(output, TRUE, &game)) return std::nullopt;
+  if (!SetConsoleScreenBufferSize(output, {kScreenColumns, kScreenRows})) {
+    SetConsoleWindowInfo(output, TRUE, &info.srWindow);
+    return std::nullopt;
+  }
+  return info;
+}
+
 // The title of an own console's window while its last screen is held.
 constexpr wchar_t kHoldingTitle[] = L"Tumkins - press any key to close this window";
 
@@ -73,6 +95,7 @@ ConsolePlatform::ConsolePlatform()
       timer_(CreatePreciseTimer()),
       own_console_(ConsoleOfItsOwn()) {
   if (!timer_) throw ConsoleUnavailable("no timer for the program's waits");
+  if (own_console_) size_before_ = FitToTheGame(mode_.output());
   if (const auto size = TakeSize()) picture_.Resize(*size);
 }
 
@@ -81,6 +104,11 @@ ConsolePlatform::~ConsolePlatform() {
   // The picture stays; the cursor, already where the game left it, is shown again in its
   // start shape as the modes come back.
   mode_.Restore();
+  // The buffer first, then the window within it.
+  if (size_before_) {
+    SetConsoleScreenBufferSize(mode_.output(), size_before_->dwSize);
+    SetConsoleWindowInfo(mode_.output(), TRUE, &size_before_->srWindow);
+  }
   CloseHandle(timer_);
 }
 

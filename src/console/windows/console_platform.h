@@ -29,7 +29,9 @@ struct ConsoleLost : std::runtime_error {
 class ConsolePlatform : public Platform, private WaitSteps {
  public:
   // Takes the console on standard input and output; throws ConsoleUnavailable when they
-  // are not a console. Nothing is drawn until the first Present.
+  // are not a console. A console of the program's own larger than 80 x 25 is made that
+  // size until the end; one it shares stays as it is. Nothing is drawn until the first
+  // Present.
   ConsolePlatform();
   // Hands the console back: the last picture stays, the cursor is shown where the game
   // left it in its start-up shape, and the saved modes return.
@@ -69,6 +71,8 @@ class ConsolePlatform : public Platform, private WaitSteps {
   HANDLE timer_;
   SMALL_RECT window_{0, 0, 79, 24};  // where in the buffer the window is: row 1 at its top
   bool own_console_;                 // the console closes with the program
+  // An own console's size before the game sized it to 80 x 25.
+  std::optional<CONSOLE_SCREEN_BUFFER_INFO> size_before_;
 };
 
 }  // namespace tumkins

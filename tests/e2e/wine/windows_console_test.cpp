@@ -71,8 +71,10 @@ class WindowsConsoleTest : public ::testing::Test {
   }
   // `binary` in the test's directory, in a console of its own; by cmd, in cmd's console.
   std::unique_ptr<PtyProcess> StartWindows(const std::string& binary = TUMKINS_WINDOWS_BINARY,
-                                           bool by_cmd = false) {
+                                           bool by_cmd = false, int rows = 25, int columns = 80) {
     PtyOptions options;
+    options.rows = rows;
+    options.columns = columns;
     options.directory = directory_.path();
     options.arguments = {binary};
     if (by_cmd) options.arguments = {"cmd", "/c", WindowsPath(binary)};
@@ -113,8 +115,11 @@ class WindowsConsoleTest : public ::testing::Test {
     ExpectEndsWithStatusZero(windows);
     EXPECT_EQ(Picture(windows.screen()), held);
   }
-  std::unique_ptr<PtyProcess> StartTerminal(const std::filesystem::path& directory) {
+  std::unique_ptr<PtyProcess> StartTerminal(const std::filesystem::path& directory, int rows = 25,
+                                            int columns = 80) {
     PtyOptions options;
+    options.rows = rows;
+    options.columns = columns;
     options.directory = directory;
     return std::make_unique<PtyProcess>(TUMKINS_BINARY, options);
   }
@@ -167,6 +172,26 @@ TEST_F(WindowsConsoleTest, TitleAsTheTerminalShowsItThenEscapeEndsIt) {
   windows->Type("\x1b");
   ExpectEndsWithStatusZero(*windows);
   EXPECT_FALSE(ShowsText(windows->screen(), kTitle)) << "the screen is cleared";
+  ExpectSettingsHandedBack(*windows);
+}
+
+// A console of its own larger than the game is sized to 80 x 25 while the game runs (Wine's
+// on a terminal changes only its own idea of the size): the picture stands where the
+// terminal build draws it, and the end hands the terminal back.
+TEST_F(WindowsConsoleTest, AConsoleLargerThanTheGameShowsTheSameTitle) {
+  auto windows = StartWindows(TUMKINS_WINDOWS_BINARY, false, 30, 100);
+  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(windows->screen(), "instructions?"); },
+                                 kStartTimeout))
+      << windows->screen().Dump();
+  TemporaryDirectory elsewhere;
+  auto terminal = StartTerminal(elsewhere.path(), 30, 100);
+  ASSERT_TRUE(terminal->PumpUntil([&] { return ShowsText(terminal->screen(), "instructions?"); },
+                                  kTimeout));
+  windows->PumpUntil([] { return false; }, 0.5);
+  terminal->PumpUntil([] { return false; }, 0.5);
+  EXPECT_EQ(windows->screen().Dump(), terminal->screen().Dump());
+  windows->Type("\x1b");
+  ExpectEndsWithStatusZero(*windows);
   ExpectSettingsHandedBack(*windows);
 }
 
