@@ -484,6 +484,102 @@ engineTest('opened from a file, the page says that it must be served, and how', 
   }
 });
 
+// Where a line glyph (a box line, a wall's block) goes on into the next cell, across or
+// down, the pixels along it from the middle of the one cell to the middle of the other, on
+// the scan lines (or columns) lit in both middles: the darkest of them, across and down.
+async function lineSeams(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (png) => {
+    const image = new Image();
+    image.src = 'data:image/png;base64,' + png;
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = image.width; canvas.height = image.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    const at = (x, y) => pixels[(y * canvas.width + x) * 4];
+    const ratio = canvas.width / innerWidth;
+    const rows = [...document.querySelectorAll('#screen > [data-row]')];
+    const text = rows.map((row) => [...row.textContent]);
+    const style = getComputedStyle(document.documentElement);
+    const first = Number(style.getPropertyValue('--first-column'));
+    const box = document.getElementById('screen').getBoundingClientRect();
+    const cellWidth = parseFloat(style.getPropertyValue('--cell-width'));
+    const rightward = '\u2550\u2500\u2588\u2584\u2580', leftward = rightward;
+    let darkest = { value: 255 };
+    for (let r = 0; r < 25; ++r) {
+      const rowBox = rows[r].getBoundingClientRect();
+      if (rowBox.bottom <= box.top || rowBox.top >= box.bottom) continue;
+      for (let c = first; c < 79; ++c) {
+        if (!rightward.includes(text[r][c]) || !leftward.includes(text[r][c + 1])) continue;
+        // The boundary between cells c and c+1, and the scan lines where both cells' middles are lit.
+        const left = Math.floor((box.left + (c - first + 0.5) * cellWidth) * ratio);
+        const right = Math.floor((box.left + (c - first + 1.5) * cellWidth) * ratio);
+        for (let y = Math.ceil(rowBox.top * ratio); y < Math.floor(rowBox.bottom * ratio); ++y) {
+          if (at(left, y) < 150 || at(right, y) < 150) continue;
+          for (let x = left; x <= right; ++x) {
+            if (at(x, y) < darkest.value) darkest = { value: at(x, y), row: r + 1, column: c + 1, x, y };
+          }
+        }
+      }
+    }
+    const vertical = '\u2551\u2502\u2588';
+    let darkestDown = { value: 255 };
+    for (let r = 0; r < 24; ++r) {
+      const upper = rows[r].getBoundingClientRect(), lower = rows[r + 1].getBoundingClientRect();
+      if (upper.top < box.top || lower.bottom > box.bottom + 0.5) continue;
+      for (let c = first; c < 80; ++c) {
+        if (!vertical.includes(text[r][c]) || !vertical.includes(text[r + 1][c])) continue;
+        const top = Math.floor(((upper.top + upper.bottom) / 2) * ratio);
+        const bottom = Math.floor(((lower.top + lower.bottom) / 2) * ratio);
+        const from = Math.ceil((box.left + (c - first) * cellWidth) * ratio);
+        const to = Math.floor((box.left + (c - first + 1) * cellWidth) * ratio);
+        for (let x = from; x < to; ++x) {
+          if (at(x, top) < 150 || at(x, bottom) < 150) continue;
+          for (let y = top; y <= bottom; ++y) {
+            if (at(x, y) < darkestDown.value) darkestDown = { value: at(x, y), row: r + 1, column: c + 1, x, y };
+          }
+        }
+      }
+    }
+    return { across: darkest, down: darkestDown };
+  }, png);
+}
+
+engineTest('the box lines and the walls join at the pixel ratios phones have, held either way', async () => {
+  const phone = { width: 412, height: 915, isMobile: true, hasTouch: true };
+  const { page, close } = await openPhone({ viewport: { ...phone, deviceScaleFactor: 2.625 } });
+  try {
+    const look = async (label) => {
+      for (const deviceScaleFactor of [2.625, 1.5, 1.75]) {
+        for (const [width, height] of [[412, 915], [915, 412]]) {
+          await turnTo(page, { ...phone, width, height, deviceScaleFactor, isLandscape: width > height });
+          const seams = await lineSeams(page);
+          // The glyphs' grey is 170: a seam shows as a darker line.
+          const where = `${label} ${width} x ${height} at ${deviceScaleFactor}: ${JSON.stringify(seams)}`;
+          assert.ok(seams.across.value >= 140 && seams.down.value >= 140, where);
+        }
+      }
+    };
+    await tapControl(page, 'N');
+    await waitForScreen(page, kLevelPrompt);
+    await tapControl(page, '0');
+    await waitForScreen(page, kGardenShown);
+    await tapControl(page, 'Pause');  // the picture holds while the test looks
+    await look('the garden');
+    await tapScreen(page);  // goes on; then he turns back into himself
+    await tapControl(page, 'Left');
+    await waitForScreen(page, kPlayAgain, 8000);
+    await tapControl(page, 'N');
+    await waitForScreen(page, kHallOfFame);
+    await page.waitForSelector('#ended:not([hidden])');
+    await look('the hall of fame');
+  } finally {
+    await close();
+  }
+});
+
 // axe-core's rules over the page as it stands.
 async function axeViolations(page) {
   await page.evaluate(axeSource);

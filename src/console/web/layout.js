@@ -25,7 +25,11 @@ let use = Use.nothing;
 // glyphs overlap rather than leave a seam), as large as the room for the grid allows. A
 // row's glyphs stand on a baseline the browser rounds to a device pixel, so a row is a
 // whole device pixel shorter than its glyphs: less overlap than that leaves a seam
-// wherever two rows round apart. The grid's corner is nudged onto a device pixel too.
+// wherever two rows round apart. At a fractional pixel ratio (2.625, 1.75) a cell's height
+// is no whole number of the browser's own layout units, and the rows' places drift from
+// the device pixels by a fraction: there a row is two device pixels shorter, so that one
+// baseline rounded the other way still overlaps. The grid's corner is nudged onto a
+// device pixel too.
 const kAdvance = 0.6021, kLine = 1.1641;  // the font's, in em (page.css)
 // The touch keys' room the other way round than the phone is held, where they cannot be
 // measured: three rows of keys below the grid upright, two groups beside it on its side.
@@ -87,7 +91,8 @@ export function fitScreen() {
   style.setProperty('--rows', part.rows);
   style.setProperty('--first-row', part.firstRow);
   const cellWidth = Math.max(Math.floor(fontSize * kAdvance * ratio), 1) / ratio;
-  const cellHeight = Math.max(Math.floor(fontSize * kLine * ratio - 1), 1) / ratio;
+  const overlap = Number.isInteger(ratio) ? 1 : 2;
+  const cellHeight = Math.max(Math.floor(fontSize * kLine * ratio - overlap), 1) / ratio;
   style.setProperty('--font-size', fontSize + 'px');
   style.setProperty('--cell-width', cellWidth + 'px');
   style.setProperty('--cell-height', cellHeight + 'px');
