@@ -4,8 +4,9 @@
 // animations meanwhile), and during play at level 1 the CPU of the page's renderer process
 // (all its threads: the page's, the compositor's, the raster's, the audio's), by thread
 // where /proc shows them, with the pictures and the rows each sets, and that of the whole
-// browser; once with the tones and once with the page's sound turned off, which tells the
-// page's own cost from the browser's audio. Prints, never judges.
+// browser; once with the tones and once with the page's Sound switch off, which tells the
+// page's own cost from the browser's audio, and a blank page's over as long, in the same
+// run. Prints, never judges.
 //
 // After the web build: node bench/web_page.mjs (puppeteer-core from tests/web: npm ci there).
 import { readdirSync, readFileSync } from 'node:fs';
@@ -103,7 +104,8 @@ const browser = await launchBrowser();
 async function playCpu(sound) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  if (!sound) await page.evaluateOnNewDocument(() => { window.AudioContext = undefined; });
+  // The Sound switch as a player leaves it off: remembered in the page's storage.
+  if (!sound) await page.evaluateOnNewDocument(() => localStorage.setItem('tumkins-sound', 'off'));
   await page.goto(server.url);
   await waitForScreen(page, rowHas(18, 19, 'Do you want'));
   await page.keyboard.press('n');
@@ -140,18 +142,62 @@ async function playCpu(sound) {
   await page.keyboard.press('1');
   await waitForScreen(page, rowHas(24, 27, 'Eggs Eaten: 0'));
 
+  const measured = await rendererCpu(page);
+  const { rowsSet, pictures, turns } = await page.evaluate(
+    () => ({ rowsSet: window.rowsSet, pictures: window.pictures, turns: window.turns }));
+  const playing = (await screenRows(page))[23].includes('Eggs Eaten');
+  const animating = await animations(page);
+  await context.close();
+
+  const was = (figure) => ` (was ${figure})`;
+  console.log(`CPU during play, level 1, ${sound ? 'with the tones' : 'the Sound switch off'} ` +
+    `(${kPlaySeconds} s steered round the garden): the renderer ${percent(measured.renderer)} of one ` +
+    `core${was(sound ? '1.20-1.27 %' : '0.70 %')}, ${(measured.tasks * 1000).toFixed(1)} ms/s of tasks on the page's ` +
+    `thread; ${pictures} pictures setting ` +
+    `${(rowsSet / Math.max(pictures, 1)).toFixed(2)} rows each` +
+    `${was('about 1.5 changed rows per step')}, ${turns} turns, ${animating} animations` +
+    (playing ? '' : '; the snake died before the end, and the figures are not of play alone'));
+  printThreads(measured);
+}
+
+// The same figures for a blank page over as long, in the same run: what any page costs.
+async function blankCpu() {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.goto('about:blank');
+  const measured = await rendererCpu(page);
+  await context.close();
+  console.log(`CPU of a blank page over ${kPlaySeconds} s: the renderer ${percent(measured.renderer)} of one core (was 0.05 %)`);
+  printThreads(measured);
+}
+
+const percent = (share) => `${(share * 100).toFixed(2)} %`;
+
+function printThreads({ threads, wall, all }) {
+  if (threads) {
+    const name = (thread) => (thread === 'chromium' ? 'the page' : thread);
+    console.log('  by thread: ' + threads.byName.filter(([, seconds]) => seconds / wall >= 0.00005)
+      .map(([thread, seconds]) => `${name(thread)} ${percent(seconds / wall)}`).join(', '));
+  }
+  console.log('  all of the browser\'s processes (the audio service, the display compositor...): ' +
+    percent(all));
+}
+
+// Over the next kPlaySeconds: the CPU of `page`'s renderer process (by thread where /proc
+// has them), the page thread's task time and the whole browser's CPU, per wall second.
+async function rendererCpu(page) {
   const client = await page.createCDPSession();
   await client.send('Performance.enable');
   const taskSeconds = async () => (await metricsOf(client)).get('TaskDuration');
   // The browser runs renderers of its own beside the page's: the page's is the one that a
-  // moment of busy script moves.
+  // moment of busy script moves (long enough to stand out on a busy machine).
   const system = await browser.target().createCDPSession();
   const processes = async () => (await system.send('SystemInfo.getProcessInfo')).processInfo;
   const rendererTimes = async () => new Map((await processes())
     .filter((p) => p.type === 'renderer').map((p) => [p.id, p.cpuTime]));
   const quiet = await rendererTimes();
   await page.evaluate(() => {
-    for (const end = performance.now() + 400; performance.now() < end;);
+    for (const end = performance.now() + 1500; performance.now() < end;);
   });
   const grown = [...await rendererTimes()].map(([id, time]) => [id, time - (quiet.get(id) ?? 0)]);
   const pageProcess = grown.reduce((best, next) => (next[1] > best[1] ? next : best))[0];
@@ -172,30 +218,9 @@ async function playCpu(sound) {
   const renderer = threads ? threads.total / wall
                            : ((await rendererSeconds()) - rendererBefore) / wall;
   const all = ((await allSeconds()) - allBefore) / wall;
-  const { rowsSet, pictures, turns } = await page.evaluate(
-    () => ({ rowsSet: window.rowsSet, pictures: window.pictures, turns: window.turns }));
-  const playing = (await screenRows(page))[23].includes('Eggs Eaten');
-  const animating = await animations(page);
   await system.detach();
   await client.detach();
-  await context.close();
-
-  const percent = (share) => `${(share * 100).toFixed(2)} %`;
-  const was = (figure) => (sound ? ` (was ${figure})` : '');
-  console.log(`CPU during play, level 1, ${sound ? 'with the tones' : 'the page\'s sound off'} ` +
-    `(${kPlaySeconds} s steered round the garden): the renderer ${percent(renderer)} of one ` +
-    `core${was('3.0 %')}, ${(tasks * 1000).toFixed(1)} ms/s of tasks on the page's ` +
-    `thread${was('6.3')}; ${pictures} pictures setting ` +
-    `${(rowsSet / Math.max(pictures, 1)).toFixed(2)} rows each` +
-    `${was('about 1.5 changed rows per step')}, ${turns} turns, ${animating} animations` +
-    (playing ? '' : '; the snake died before the end, and the figures are not of play alone'));
-  if (threads) {
-    const name = (thread) => (thread === 'chromium' ? 'the page' : thread);
-    console.log('  by thread: ' + threads.byName.filter(([, seconds]) => seconds / wall >= 0.00005)
-      .map(([thread, seconds]) => `${name(thread)} ${percent(seconds / wall)}`).join(', '));
-  }
-  console.log('  all of the browser\'s processes (the audio service, the display compositor...): ' +
-    percent(all));
+  return { renderer, threads, wall, tasks, all };
 }
 
 try {
@@ -236,8 +261,8 @@ try {
         total += size;
       }
       console.log(`what the page loads: ${(total / 1024).toFixed(1)} KiB in ${sizes.size} files ` +
-        '(a browser that has DejaVu Sans Mono does not load the font; the service worker then ' +
-        'fetches the page\'s files once more to keep them)');
+        '(a browser that has DejaVu Sans Mono does not load the font; the service worker keeps ' +
+        'the files from the browser\'s cache)');
 
       const idle = await cpuShare(page, kIdleSeconds);
       console.log(`CPU while waiting at the title: ${(idle.share * 100).toFixed(3)} % of one ` +
@@ -247,6 +272,7 @@ try {
 
       await playCpu(true);
       await playCpu(false);
+      await blankCpu();
     }
   }
 } finally {

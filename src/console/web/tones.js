@@ -58,7 +58,11 @@ export function startAudio() {
   if (audio || !soundOn) return;
   const AudioContextType = window.AudioContext || window.webkitAudioContext;
   if (!AudioContextType) return;
-  audio = new AudioContextType();
+  // A larger output buffer than a game's default: the audio thread wakes a third as often
+  // (bench/web_page.mjs: its thread took 0.5-0.6 % of a core in play, from 1.2-1.8 %). The tones are set on
+  // the audio clock ahead of their time, so their lengths and the gaps between them stay
+  // exact; the sound as a whole comes some 40 ms later.
+  audio = new AudioContextType({ latencyHint: 'playback' });
   output = audio.createGain();
   output.gain.value = kVolume;
   output.connect(audio.destination);
