@@ -115,7 +115,8 @@ export function screenRows(page) {
 export async function waitForScreen(page, test, timeout = 5000) {
   const deadline = Date.now() + timeout;
   for (;;) {
-    const rows = await screenRows(page);
+    // A page that navigates (a reload) has its elements gone meanwhile: it is asked again.
+    const rows = await screenRows(page).catch(() => Array(25).fill(''));
     if (test(rows)) return rows;
     if (Date.now() > deadline) throw new Error('screen not as awaited:\n' + rows.join('\n'));
     await new Promise((resolve) => setTimeout(resolve, 20));

@@ -346,7 +346,10 @@ engineTest('Escape at the title ends on a blank screen, and the page offers to s
     await page.waitForSelector('#ended:not([hidden])');
     assert.deepEqual(await screenRows(page), Array(25).fill(' '.repeat(80)));
     assert.deepEqual(await cursorOf(page), { visible: true, row: 1, column: 1, insert: false });
-    await page.click('#again');
+    // The offer has the focus: Enter takes it (a click's element is gone with the reload,
+    // which Firefox's WebDriver reports as a fault of the click).
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'again');
+    await page.keyboard.press('Enter');
     await waitForScreen(page, rowHas(18, 19, 'Do you want playing instructions?'));
   } finally {
     await close();

@@ -45,11 +45,12 @@ const kHallOfFame = rowHas(6, 15, 'E G G   E A T E R');
 
 // A phone's page of its own (fresh storage) at the title, with `scoreFile` stored as
 // SNAKE.SCR beforehand when given.
-async function openPhone({ viewport = kUpright, scoreFile, url = server.url } = {}) {
+async function openPhone({ viewport = kUpright, scoreFile, url = server.url, beforeLoad } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.emulate({ userAgent: kPhone.userAgent, viewport });
   await page.evaluateOnNewDocument(recordKeys);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   if (scoreFile !== undefined) {
     await page.evaluateOnNewDocument((bytes) => {
       if (!sessionStorage.getItem('seeded')) {
@@ -264,8 +265,41 @@ engineTest('one swipe is one key however long, an L two; a first tap of Escape a
   }
 });
 
+// A phone keyboard that covers the page rather than making it smaller: the visual viewport
+// shrinks, the window stays (a headless browser has no such keyboard: this one is the page's).
+function coveringKeyboard() {
+  let covered = 0;
+  const viewport = new EventTarget();
+  for (const [name, value] of [['height', () => innerHeight - covered], ['width', () => innerWidth],
+    ['offsetTop', () => 0], ['offsetLeft', () => 0], ['scale', () => 1]]) {
+    Object.defineProperty(viewport, name, { get: value });
+  }
+  Object.defineProperty(window, 'visualViewport', { configurable: true, get: () => viewport });
+  window.showKeyboard = (height) => {
+    covered = height;
+    viewport.dispatchEvent(new Event('resize'));
+  };
+}
+
+// Where the name row and the field are, in the room left above a keyboard.
+async function nameInView(page, room) {
+  const seen = await page.evaluate(() => {
+    const box = (element) => element.getBoundingClientRect();
+    const row = box(document.querySelector('[data-row="8"]'));
+    const screen = box(document.getElementById('screen'));
+    return { row: { top: row.top, bottom: row.bottom, height: row.height },
+      screen: { top: screen.top, bottom: screen.bottom }, field: box(document.getElementById('name-field')).bottom };
+  });
+  const where = JSON.stringify(seen);
+  assert.ok(seen.row.height >= 10, `the name row is ${seen.row.height} px high: ${where}`);
+  assert.ok(seen.row.top >= seen.screen.top && seen.row.bottom <= seen.screen.bottom, `the name row is not shown: ${where}`);
+  assert.ok(seen.row.bottom <= room && seen.field <= room, `not both in the ${room} px left: ${where}`);
+}
+
 engineTest('at the name entry one tap of Escape clears the name, and sideways above a keyboard the name row shows', async () => {
-  const { page, close } = await openPhone({ viewport: kSideways, scoreFile: levelLines('B', Array(30).fill(-1)) });
+  const { page, close } = await openPhone({
+    viewport: kSideways, scoreFile: levelLines('B', Array(30).fill(-1)), beforeLoad: coveringKeyboard,
+  });
   try {
     await tapControl(page, 'N');
     await waitForScreen(page, kLevelPrompt);
@@ -281,18 +315,14 @@ engineTest('at the name entry one tap of Escape clears the name, and sideways ab
     await waitForScreen(page, rowHas(8, 30, '   '));
     assert.equal(await page.$eval('#asked', (asked) => asked.hidden), true);
 
-    // A browser that makes room for its keyboard leaves the page 190 px of 390.
+    // A keyboard 200 px high over the page, and a browser that makes room for its keyboard
+    // instead, leaving the page 190 px of its 390.
+    await page.evaluate(() => window.showKeyboard(200));
+    await page.evaluate(() => new Promise((done) => requestAnimationFrame(done)));
+    await nameInView(page, 190);
+    await page.evaluate(() => window.showKeyboard(0));
     await turnTo(page, { ...kSideways, height: 190 });
-    const seen = await page.evaluate(() => {
-      const box = (element) => element.getBoundingClientRect();
-      const row = box(document.querySelector('[data-row="8"]'));
-      return { row: { top: row.top, bottom: row.bottom, height: row.height, left: row.left },
-        field: box(document.getElementById('name-field')).bottom, height: innerHeight,
-        screen: (({ top, bottom }) => ({ top, bottom }))(box(document.getElementById('screen'))) };
-    });
-    assert.ok(seen.row.height >= 10, `the name row is ${seen.row.height} px high`);
-    assert.ok(seen.row.top >= seen.screen.top && seen.row.bottom <= seen.screen.bottom, `the name row is in the grid shown: ${JSON.stringify(seen)}`);
-    assert.ok(seen.row.bottom <= seen.height && seen.field <= seen.height, `the row ends at ${seen.row.bottom}, the field at ${seen.field}`);
+    await nameInView(page, 190);
     await phoneTypes(page, 'bo');
     await waitForScreen(page, rowHas(8, 30, 'bo '));
   } finally {
