@@ -131,8 +131,9 @@ bool WebPlatform::TakeKey(std::string_view key, int modifiers) {
 
 }  // namespace tumkins
 
-// The page's keydown handler calls these, also while the program sleeps in a wait:
-// tumkins_key only queues the key (it never waits), and the page then wakes the wait.
+// The page's way for keys (PageOpen) calls this for each key, also while the program sleeps
+// in a wait: tumkins_key only queues the key (it never waits), and the page then wakes the
+// wait.
 extern "C" {
 
 // The key value written into the buffer, with the modifiers (Shift 1, Alt 2, Control 4).
