@@ -288,9 +288,20 @@ TEST_F(WindowsConsoleTest, ControlCAtTheNameEntryWritesBreakAndSavesNothing) {
   AnswerWhen(*windows, "LEVEL 2  HIGH SCORE", "", 30);
   ASSERT_TRUE(windows->PumpUntil([&] { return windows->screen().cursor_visible(); }, kTimeout));
   // Wine's console signals Control-C at once, ahead of the keys before it that the game has
-  // not read yet (and drops those): typed after them, as a player would.
+  // not read yet (and drops those): typed after them, as a player would. And the terminal,
+  // taking Control-C, throws away the output it has not yet shown, while Wine's console goes
+  // on moving the cursor from where it believes it left it: so Control-C waits until the
+  // echo has reached the screen whole, the cursor shown right after the name (the echo's
+  // last move, which Wine sends after the letter), as the player sees it.
   windows->Type("BOB");
-  ASSERT_TRUE(windows->PumpUntil([&] { return ShowsText(windows->screen(), "BOB"); }, kTimeout));
+  const Emulator& screen = windows->screen();
+  ASSERT_TRUE(windows->PumpUntil(
+      [&] {
+        return screen.cursor_visible() && screen.cursor_column() > 3 &&
+               screen.Text(screen.cursor_row(), screen.cursor_column() - 3, 3) == "BOB";
+      },
+      kTimeout))
+      << screen.Dump();
   windows->Type("\x03");
   AnswerWhen(*windows, "Hit any key to return to system", "");
   windows->PumpUntil([] { return false; }, 1);  // the report's pause drops keys typed in it
