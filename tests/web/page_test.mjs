@@ -1,5 +1,5 @@
-// The web build in headless Chromium: the same screens as the terminal's, the keys, the
-// tones, SNAKE.SCR in the browser's storage, and the end of the program.
+// The web build in headless Chromium and Firefox: the same screens as the terminal's, the
+// keys, the tones, SNAKE.SCR in the browser's storage, and the end of the program.
 import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
