@@ -250,12 +250,11 @@ engineTest('the Sound switch stops a tone sounding and closes the audio, starts 
     await page.waitForFunction(() => window.tonesPlayed.some((tone) => tone.frequency === 50));
     await page.click('#sound');
     assert.equal(await sound(), 'false');
-    const stopped = await page.evaluate(() => ({
-      low: window.tonesPlayed.find((tone) => tone.frequency === 50).stop,
-      states: window.audioContexts.map((context) => context.state),
-    }));
-    assert.equal(stopped.low, 0, 'the tone sounding stops at once');
-    assert.deepEqual(stopped.states, ['closed']);
+    const low = await page.evaluate(() => window.tonesPlayed.find((tone) => tone.frequency === 50).stop);
+    assert.equal(low, 0, 'the tone sounding stops at once');
+    // Closing is asynchronous: Firefox says "running" until it is done.
+    await page.waitForFunction(() => window.audioContexts.every((context) => context.state === 'closed'));
+    assert.deepEqual(await page.evaluate(() => window.audioContexts.map((context) => context.state)), ['closed']);
 
     // Remembered: after a reload a whole lost game makes no audio context and no tone.
     await page.reload();
