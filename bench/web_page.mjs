@@ -173,14 +173,14 @@ async function blankCpu() {
 
 const percent = (share) => `${(share * 100).toFixed(2)} %`;
 
-function printThreads({ threads, wall, all }) {
+function printThreads({ threads, wall, all, audioService }) {
   if (threads) {
     const name = (thread) => (thread === 'chromium' ? 'the page' : thread);
     console.log('  by thread: ' + threads.byName.filter(([, seconds]) => seconds / wall >= 0.00005)
       .map(([thread, seconds]) => `${name(thread)} ${percent(seconds / wall)}`).join(', '));
   }
   console.log('  all of the browser\'s processes (the audio service, the display compositor...): ' +
-    percent(all));
+    percent(all) + (audioService === null ? '' : `, of which the audio service ${percent(audioService)}`));
 }
 
 // Over the next kPlaySeconds: the CPU of `page`'s renderer process (by thread where /proc
@@ -203,15 +203,26 @@ async function rendererCpu(page) {
   const pageProcess = grown.reduce((best, next) => (next[1] > best[1] ? next : best))[0];
   const rendererSeconds = async () => (await rendererTimes()).get(pageProcess) ?? 0;
   const allSeconds = async () => (await processes()).reduce((sum, p) => sum + p.cpuTime, 0);
+  // The browser's audio service: the utility process that /proc shows running it, where
+  // it runs (it starts with a page's first audio and stays).
+  const audioProcess = (await processes()).map((p) => p.id).find((id) => {
+    try {
+      return readFileSync(`/proc/${id}/cmdline`, 'utf8').includes('audio.mojom.AudioService');
+    } catch {
+      return false;
+    }
+  });
 
   await page.evaluate(() => { window.rowsSet = 0; window.pictures = 0; window.turns = 0; });
   const tasksBefore = await taskSeconds();
   const rendererBefore = await rendererSeconds();
   const allBefore = await allSeconds();
   const sampler = threadSampler(pageProcess);
+  const audioSampler = audioProcess ? threadSampler(audioProcess) : null;
   const start = process.hrtime.bigint();
   await new Promise((resolve) => setTimeout(resolve, kPlaySeconds * 1000));
   const threads = sampler.stop();
+  const audioThreads = audioSampler?.stop();
   const wall = Number(process.hrtime.bigint() - start) / 1e9;
   const tasks = ((await taskSeconds()) - tasksBefore) / wall;
   // /proc's figure is to the nanosecond; the browser's is in the system's ticks.
@@ -220,7 +231,8 @@ async function rendererCpu(page) {
   const all = ((await allSeconds()) - allBefore) / wall;
   await system.detach();
   await client.detach();
-  return { renderer, threads, wall, tasks, all };
+  const audioService = audioThreads ? audioThreads.total / wall : null;
+  return { renderer, threads, wall, tasks, all, audioService };
 }
 
 try {
