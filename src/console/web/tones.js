@@ -16,6 +16,8 @@ let toAudioTime = null;  // audio clock minus the program's clock, in seconds
 // and the console's players do: a tone that follows another is asked for by a wait
 // that may wake a little late, and it must still start where the one before ends.
 const kToneDelay = 0.02;
+// The output buffer asked for, in seconds (startAudio).
+const kLatency = 0.04;
 
 // --- The Sound switch ------------------------------------------------------------
 // Off, no tone is started and there is no audio context at all, so the browser's audio
@@ -58,11 +60,15 @@ export function startAudio() {
   if (audio || !soundOn) return;
   const AudioContextType = window.AudioContext || window.webkitAudioContext;
   if (!AudioContextType) return;
-  // A larger output buffer than a game's default: the audio thread wakes a third as often
-  // (bench/web_page.mjs: its thread took 0.5-0.6 % of a core in play, from 1.2-1.8 %). The tones are set on
-  // the audio clock ahead of their time, so their lengths and the gaps between them stay
-  // exact; the sound as a whole comes some 40 ms later.
-  audio = new AudioContextType({ latencyHint: 'playback' });
+  // A larger output buffer than a game's default: 40 ms, which the audio thread fills 25
+  // times a second where a game's default has it woken some 100 times and 'playback' 43
+  // (bench/web_page.mjs: in play its thread took 0.21-0.27 % of a core, from 0.27-0.34 %
+  // with 'playback', and the browser's audio service 0.49-0.54 % from 0.69-0.85 %; a lower
+  // sample rate saved nothing, and suspending between tones cost more). The tones are set
+  // on the audio clock ahead of their time, so their lengths and the gaps between them
+  // stay exact; the sound as a whole comes later, where headless Chromium puts its output
+  // 120 ms behind, from 72 ms with 'playback'.
+  audio = new AudioContextType({ latencyHint: kLatency });
   output = audio.createGain();
   output.gain.value = kVolume;
   output.connect(audio.destination);
