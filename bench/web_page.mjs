@@ -18,6 +18,7 @@ import {
 const kLoads = 7;
 const kIdleSeconds = 5;
 const kPlaySeconds = 30;
+const kSettleMs = 2000;
 
 // The CPU time of a process's threads, to the nanosecond, sampled from Linux's /proc
 // (schedstat) every kSampleMs so that a thread that ends meanwhile still counts up to its
@@ -116,12 +117,14 @@ async function playCpu(sound) {
     window.rowsSet = 0;
     window.pictures = 0;
     window.turns = 0;
+    window.steeringMs = 0;  // the bench's own time in its observer, part of the page's
     // Heading, whether the corner is a column, the corner, the turn there.
     const legs = [[true, 56, 'ArrowDown'], [false, 20, 'ArrowLeft'], [true, 24, 'ArrowUp'],
       [false, 4, 'ArrowRight']];
     let leg = 0;
     const rowOf = (node) => (node.closest ? node : node.parentElement).closest('[data-row]');
     new MutationObserver((changes) => {
+      const start = performance.now();
       const rows = new Set(changes.map((change) => rowOf(change.target)));
       rows.delete(null);
       window.rowsSet += rows.size;
@@ -136,6 +139,7 @@ async function playCpu(sound) {
           window.benchSteer(turn);
         }
       }
+      window.steeringMs += performance.now() - start;
     }).observe(document.getElementById('screen'),
       { subtree: true, childList: true, characterData: true });
   });
@@ -143,8 +147,10 @@ async function playCpu(sound) {
   await waitForScreen(page, rowHas(24, 27, 'Eggs Eaten: 0'));
 
   const measured = await rendererCpu(page);
-  const { rowsSet, pictures, turns } = await page.evaluate(
-    () => ({ rowsSet: window.rowsSet, pictures: window.pictures, turns: window.turns }));
+  const { rowsSet, pictures, turns, steeringMs } = await page.evaluate(() => ({
+    rowsSet: window.rowsSet, pictures: window.pictures, turns: window.turns,
+    steeringMs: window.steeringMs,
+  }));
   const playing = (await screenRows(page))[23].includes('Eggs Eaten');
   const animating = await animations(page);
   await context.close();
@@ -153,7 +159,8 @@ async function playCpu(sound) {
   console.log(`CPU during play, level 1, ${sound ? 'with the tones' : 'the Sound switch off'} ` +
     `(${kPlaySeconds} s steered round the garden): the renderer ${percent(measured.renderer)} of one ` +
     `core${was(sound ? '1.20-1.27 %' : '0.70 %')}, ${(measured.tasks * 1000).toFixed(1)} ms/s of tasks on the page's ` +
-    `thread; ${pictures} pictures setting ` +
+    `thread (the bench's own steering about ${(steeringMs / measured.wall).toFixed(2)} ms/s of them); ` +
+    `${pictures} pictures setting ` +
     `${(rowsSet / Math.max(pictures, 1)).toFixed(2)} rows each` +
     `${was('about 1.5 changed rows per step')}, ${turns} turns, ${animating} animations` +
     (playing ? '' : '; the snake died before the end, and the figures are not of play alone'));
@@ -201,6 +208,10 @@ async function rendererCpu(page) {
   });
   const grown = [...await rendererTimes()].map(([id, time]) => [id, time - (quiet.get(id) ?? 0)]);
   const pageProcess = grown.reduce((best, next) => (next[1] > best[1] ? next : best))[0];
+  // That moment holds up the game's steps and the audio, and the renderer then does more
+  // than in play for a while (about 0.1 % of a core over 20 s, measured): the figures start
+  // once it has settled.
+  await new Promise((resolve) => setTimeout(resolve, kSettleMs));
   const rendererSeconds = async () => (await rendererTimes()).get(pageProcess) ?? 0;
   const allSeconds = async () => (await processes()).reduce((sum, p) => sum + p.cpuTime, 0);
   // The browser's audio service: the utility process that /proc shows running it, where
@@ -213,7 +224,9 @@ async function rendererCpu(page) {
     }
   });
 
-  await page.evaluate(() => { window.rowsSet = 0; window.pictures = 0; window.turns = 0; });
+  await page.evaluate(() => {
+    window.rowsSet = 0; window.pictures = 0; window.turns = 0; window.steeringMs = 0;
+  });
   const tasksBefore = await taskSeconds();
   const rendererBefore = await rendererSeconds();
   const allBefore = await allSeconds();
