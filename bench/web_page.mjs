@@ -158,11 +158,11 @@ async function playCpu(sound) {
   const was = (figure) => ` (was ${figure})`;
   console.log(`CPU during play, level 1, ${sound ? 'with the tones' : 'the Sound switch off'} ` +
     `(${kPlaySeconds} s steered round the garden): the renderer ${percent(measured.renderer)} of one ` +
-    `core${was(sound ? '1.20-1.27 %' : '0.70 %')}, ${(measured.tasks * 1000).toFixed(1)} ms/s of tasks on the page's ` +
+    `core${was(sound ? '0.94-1.04 %' : '0.71-0.85 %')}, ${(measured.tasks * 1000).toFixed(1)} ms/s of tasks on the page's ` +
     `thread (the bench's own steering about ${(steeringMs / measured.wall).toFixed(2)} ms/s of them); ` +
     `${pictures} pictures setting ` +
     `${(rowsSet / Math.max(pictures, 1)).toFixed(2)} rows each` +
-    `${was('about 1.5 changed rows per step')}, ${turns} turns, ${animating} animations` +
+    `${was('1.87')}, ${turns} turns, ${animating} animations` +
     (playing ? '' : '; the snake died before the end, and the figures are not of play alone'));
   printThreads(measured);
 }
@@ -174,7 +174,7 @@ async function blankCpu() {
   await page.goto('about:blank');
   const measured = await rendererCpu(page);
   await context.close();
-  console.log(`CPU of a blank page over ${kPlaySeconds} s: the renderer ${percent(measured.renderer)} of one core (was 0.05 %)`);
+  console.log(`CPU of a blank page over ${kPlaySeconds} s: the renderer ${percent(measured.renderer)} of one core (was 0.07-0.08 %)`);
   printThreads(measured);
 }
 
