@@ -48,10 +48,10 @@ class VtRenderer {
 
   // The bytes that ask the terminal for its cursor style (DECRQSS, then DA1, whose answer
   // tells that the first one came or will not), for when the terminal is taken; empty
-  // where the renderer never changes the cursor's shape or the answer is not to be believed. The
-  // answer may come at any time (CursorStyleReported) and is the shape handed back; a terminal that
-  // has not answered gets its user's default shape instead (DECSCUSR 0), since the
-  // shape of its terminfo entry may not be the one its user chose.
+  // where the renderer never changes the cursor's shape or the answer is not to be
+  // believed. The answer may come at any time (CursorStyleReported) and is the shape
+  // handed back; a terminal that has not answered gets its user's default shape instead
+  // (DECSCUSR 0), since the shape of its terminfo entry may not be the one its user chose.
   std::string AskCursorStyle();
   // The terminal's answer: DECSCUSR's parameter, 0..6. Taken only once asked.
   void CursorStyleReported(int style);
