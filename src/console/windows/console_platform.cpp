@@ -132,19 +132,20 @@ std::optional<TerminalSize> ConsolePlatform::TakeSize() {
   return size;
 }
 
-void ConsolePlatform::Draw(const Screen& screen, const ScreenChanges& changes, TerminalSize size) {
+void ConsolePlatform::Draw(const std::optional<WindowPicture::Frame>& frame) {
+  if (!frame) return;
+  const TerminalSize size = frame->size;
   const ConsoleWrites* writes = nullptr;
   if (!TooSmall(size)) {
-    writes = &planner_.Picture(changes, screen, std::min(size.rows, kScreenRows));
-  } else if (changes.redraw) {  // once for each size: the game's changes stay unseen meanwhile
+    writes = &planner_.Picture(frame->changes, frame->screen, std::min(size.rows, kScreenRows));
+  } else if (frame->changes.redraw) {
+    // Once for each size: the game's changes stay unseen meanwhile.
     writes = &planner_.Notice(TooSmallNotice(size), size.rows);
   }
   if (writes && !writer_.Carry(*writes)) throw ConsoleLost();
 }
 
-void ConsolePlatform::Present(const Screen& screen) {
-  if (const auto frame = picture_.Present(screen)) Draw(frame->screen, frame->changes, frame->size);
-}
+void ConsolePlatform::Present(const Screen& screen) { Draw(picture_.Present(screen)); }
 
 void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) {
   ConsoleRecords records(mode_.input());
@@ -157,10 +158,7 @@ void ConsolePlatform::ReadInput(std::vector<KeyText>& keys, std::size_t before) 
   // nothing when only the window's height changes. A game window within such a buffer needs
   // no such watch: its picture stays whole in the buffer, where the game goes on drawing it.
   if (taken.resized || picture_.too_small()) {
-    if (const auto size = TakeSize()) {
-      if (const auto frame = picture_.Redraw(*size))
-        Draw(frame->screen, frame->changes, frame->size);
-    }
+    if (const auto size = TakeSize()) Draw(picture_.Redraw(*size));
   }
 }
 

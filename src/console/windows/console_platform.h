@@ -57,9 +57,9 @@ class ConsolePlatform : public Platform, private WaitSteps {
   bool WindowTooSmall() override;
   bool TakeWaiting(std::vector<KeyText>& keys, std::size_t before) override;
   void SleepAndTake(double deadline, std::vector<KeyText>& keys, std::size_t before) override;
-  // Draws `changes` of `screen`, or the too-small notice; throws ConsoleLost when the
-  // console is gone.
-  void Draw(const Screen& screen, const ScreenChanges& changes, TerminalSize size);
+  // Draws what the picture has to draw, if anything: the frame's changes, or the too-small
+  // notice; throws ConsoleLost when the console is gone.
+  void Draw(const std::optional<WindowPicture::Frame>& frame);
   // Sleeps until input, a Control-Break or `deadline`.
   void Sleep(double deadline);
 
