@@ -16,6 +16,12 @@ namespace {
 // How often, in seconds, a window too small for the game is measured again.
 constexpr double kTooSmallRecheck = 0.25;
 
+// A key event's fields, as KeyFromConsoleEvent takes them.
+ConsoleKeyEvent KeyEventOf(const KEY_EVENT_RECORD& event) {
+  return {event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
+          static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState};
+}
+
 // The console's input records, as TakeConsoleInput reads them.
 class ConsoleRecords final : public ConsoleInput {
  public:
@@ -41,8 +47,7 @@ class ConsoleRecords final : public ConsoleInput {
       } else if (read[i].EventType == KEY_EVENT) {
         const KEY_EVENT_RECORD& event = read[i].Event.KeyEvent;
         record.kind = ConsoleInputRecord::Kind::kKey;
-        record.key = {event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
-                      static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState};
+        record.key = KeyEventOf(event);
         record.repeat = event.wRepeatCount;
       }
     }
@@ -214,13 +219,9 @@ void ConsolePlatform::HoldLastScreen() {
     INPUT_RECORD records[kTypeAhead];
     DWORD got = 0;
     if (!ReadConsoleInputW(mode_.input(), records, kTypeAhead, &got)) break;
-    for (DWORD i = 0; i < got; ++i) {
-      const KEY_EVENT_RECORD& event = records[i].Event.KeyEvent;
-      key = key || (records[i].EventType == KEY_EVENT &&
-                    !KeyFromConsoleEvent(
-                         {event.bKeyDown != FALSE, event.wVirtualKeyCode, event.wVirtualScanCode,
-                          static_cast<char16_t>(event.uChar.UnicodeChar), event.dwControlKeyState})
-                         .empty());
+    for (DWORD i = 0; i < got && !key; ++i) {
+      key = records[i].EventType == KEY_EVENT &&
+            !KeyFromConsoleEvent(KeyEventOf(records[i].Event.KeyEvent)).empty();
     }
   }
   if (!title.empty()) SetConsoleTitleW(title.c_str());
