@@ -134,9 +134,6 @@ void WriteAll(HANDLE file, std::string_view data) {
   }
 }
 
-// A name of plain ASCII, as the file's own and its temporary files' are.
-std::wstring Wide(std::string_view name) { return std::wstring(name.begin(), name.end()); }
-
 // A temporary file that is removed unless it has been put in place.
 class TemporaryFile {
  public:
@@ -147,7 +144,7 @@ class TemporaryFile {
   // Makes the new, empty file `name` beside SNAKE.SCR, only where no file has that name.
   SaveFiles::Made Create(const std::string& name) {
     Drop();
-    const std::wstring path = ScorePath(Wide(name));
+    const std::wstring path = ScorePath(WideFromUtf8(name));
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -196,7 +193,8 @@ class TemporaryFile {
 // is gone then starts again.
 void RemoveLeftovers() {
   WIN32_FIND_DATAW found;
-  const std::wstring pattern = ScorePath(Wide(kTemporaryPrefix) + L"*" + Wide(kTemporarySuffix));
+  const std::wstring pattern =
+      ScorePath(WideFromUtf8(kTemporaryPrefix) + L"*" + WideFromUtf8(kTemporarySuffix));
   HANDLE search = FindFirstFileW(pattern.c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
