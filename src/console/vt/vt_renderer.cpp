@@ -1,7 +1,6 @@
 #include "console/vt/vt_renderer.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
