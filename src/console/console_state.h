@@ -1,5 +1,6 @@
 // The console services' state: the one aggregate behind every service, seen only by the
-// services themselves. The game, and the tests, go through console.h.
+// services themselves (and by the benchmarks, which seed a game's random numbers here).
+// The game, and the tests, go through console.h.
 #pragma once
 
 #include <cstdint>
