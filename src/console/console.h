@@ -97,7 +97,9 @@ double RoundHalfEven(double value);
 // comparison or a floor would see them: a reading of the clock compared with the same
 // reading stored would differ. Every real the game stores or compares goes through these,
 // each operation's result rounded as it is made, so that the game plays alike on every
-// FPU. A volatile store is the one rounding no compiler setting skips.
+// FPU; the platform's own time (Platform::Now) is only compared with deadlines made from
+// it, where excess bits move a wait by less than a nanosecond. A volatile store is the one
+// rounding no compiler setting skips.
 inline float RoundToSingle(float value) {
   volatile float stored = value;
   return stored;
