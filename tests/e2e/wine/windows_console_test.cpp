@@ -227,10 +227,7 @@ TEST_F(WindowsConsoleTest, TheHiddenCursorWaitsWhereTheGameHasIt) {
 // the way) beats a table of -1s, so the name entry follows, then the play-again question
 // and the hall of fame, as on the terminal.
 TEST_F(WindowsConsoleTest, AGameTheNameEntryAndTheHallOfFame) {
-  {
-    std::ofstream scores(directory_.path() / "SNAKE.SCR", std::ios::binary);
-    for (int k = 1; k <= 30; ++k) scores << "OLD" << k << ",-1 \r\n";
-  }
+  WriteLowScores(directory_.path() / "SNAKE.SCR");
   auto windows = StartWindows();
   AnswerWhen(*windows, "instructions?", "y", kStartTimeout);
   AnswerWhen(*windows, "<Strike any key to play>", " ");
@@ -277,10 +274,7 @@ TEST_F(WindowsConsoleTest, ASharedConsoleIsNotHeldOnTheHallOfFame) {
 }
 
 TEST_F(WindowsConsoleTest, ControlCAtTheNameEntryWritesBreakAndSavesNothing) {
-  {
-    std::ofstream scores(directory_.path() / "SNAKE.SCR", std::ios::binary);
-    for (int k = 1; k <= 30; ++k) scores << "OLD" << k << ",-1 \r\n";
-  }
+  WriteLowScores(directory_.path() / "SNAKE.SCR");
   const std::string before = ScoreFile();
   auto windows = StartWindows();
   AnswerWhen(*windows, "instructions?", "n", kStartTimeout);
