@@ -89,8 +89,8 @@ class PlayedFiles final : public SaveFiles {
   std::optional<ScoreBytesOf> bytes_;
 };
 
-// What the table read at the save held ("none" where it was not handed over), and the
-// count of its bytes: the new bytes depend on it.
+// The new bytes, made from the table read at the save: "after" and its bytes, or "none"
+// where no table was handed over.
 std::string Rewrite(ScoreBytes* current) {
   if (!current) return "none";
   std::string data(64, '\0');
