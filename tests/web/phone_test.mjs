@@ -536,13 +536,13 @@ async function lineSeams(page) {
     const first = Number(style.getPropertyValue('--first-column'));
     const box = document.getElementById('screen').getBoundingClientRect();
     const cellWidth = parseFloat(style.getPropertyValue('--cell-width'));
-    const rightward = '\u2550\u2500\u2588\u2584\u2580', leftward = rightward;
+    const horizontal = '\u2550\u2500\u2588\u2584\u2580';
     let darkest = { value: 255 };
     for (let r = 0; r < 25; ++r) {
       const rowBox = rows[r].getBoundingClientRect();
       if (rowBox.bottom <= box.top || rowBox.top >= box.bottom) continue;
       for (let c = first; c < 79; ++c) {
-        if (!rightward.includes(text[r][c]) || !leftward.includes(text[r][c + 1])) continue;
+        if (!horizontal.includes(text[r][c]) || !horizontal.includes(text[r][c + 1])) continue;
         // The boundary between cells c and c+1, and the scan lines where both cells' middles are lit.
         const left = Math.floor((box.left + (c - first + 0.5) * cellWidth) * ratio);
         const right = Math.floor((box.left + (c - first + 1.5) * cellWidth) * ratio);
