@@ -5,8 +5,13 @@
 // calls in all on an ordinary step), for the title screen from the program's start to its
 // question, and for a whole garden drawn again after a resize. The plan and the input's
 // reading are plain C++, so this runs natively.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "console/keys/console_input.h"
 #include "console/screen/console_writes.h"
