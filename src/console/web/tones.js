@@ -102,10 +102,12 @@ export function tone(frequency, start, length) {
   if (sounding.length === 0 || toAudioTime === null) {
     toAudioTime = now - performance.now() / 1000 + kToneDelay;
   }
-  const begin = start + toAudioTime;
-  const end = begin + length;
-  if (end <= now) return;
-  const at = Math.max(begin, now);
+  // Asked for too late (the page's thread woke late, or the audio clock, which moves a whole
+  // output buffer at a time, has just jumped): the tone sounds whole from now, and the tones
+  // queued after it follow it, rather than one cut short by the time it is late.
+  if (start + toAudioTime < now) toAudioTime = now - start;
+  const at = start + toAudioTime;
+  const end = at + length;
   // One tone at a time, as on the speaker: a new tone cuts the one before it short.
   for (const earlier of sounding) {
     if (earlier.end > at) {
