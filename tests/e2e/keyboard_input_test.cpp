@@ -20,6 +20,12 @@ constexpr bool kAddressSanitizer = true;
 #else
 constexpr bool kAddressSanitizer = false;
 #endif
+// So does a build without optimisation (the game is built as this test is).
+#if defined(__OPTIMIZE__)
+constexpr bool kOptimised = true;
+#else
+constexpr bool kOptimised = false;
+#endif
 
 bool Shows(const Emulator& screen, std::string_view text) {
   for (int row = 1; row <= screen.rows(); ++row) {
@@ -95,7 +101,7 @@ TEST_F(KeyboardInputTest, AFloodInPlayStaysSmallAndTheEscapeAfterItEndsTheProgra
   // steps, so the snake keeps clear of the walls for longer than the Escape takes. The
   // rest steers nothing.
   std::string flood = "8" + std::string(9, 'x') + "4";
-  const std::size_t flood_bytes = kAddressSanitizer ? 4 << 20 : 24 << 20;
+  const std::size_t flood_bytes = kAddressSanitizer || !kOptimised ? 4 << 20 : 24 << 20;
   while (flood.size() < flood_bytes) flood += "the quick brown fox jumps over the lazy dog\r";
   // Typed while the head stands on an even column, so that going up misses the stakes.
   const auto head_column = [&] {
